@@ -1,0 +1,192 @@
+#include "case_file.hpp"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace cases {
+namespace {
+
+struct Parser {
+  std::map<std::string, std::string, std::less<>> names;
+  std::string error;
+  int line = 0;
+
+  void fault(const std::string& what) {
+    if (error.empty()) error = "line " + std::to_string(line) + ": " + what;
+  }
+
+  static bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+  static int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // Reads a quoted piece at text[i] == '"', with its repetition; moves i past it.
+  std::string quoted_piece(std::string_view text, std::size_t& i) {
+    std::string bytes;
+    ++i;
+    while (i < text.size() && text[i] != '"') {
+      char c = text[i++];
+      if (c == '\\' && i < text.size()) {
+        const char e = text[i++];
+        switch (e) {
+          case 'r': c = '\r'; break;
+          case 'n': c = '\n'; break;
+          case 't': c = '\t'; break;
+          case 'x': {
+            const int high = i < text.size() ? hex_digit(text[i]) : -1;
+            const int low = i + 1 < text.size() ? hex_digit(text[i + 1]) : -1;
+            if (high < 0 || low < 0) fault("\\x needs two hexadecimal digits");
+            c = static_cast<char>((high << 4) | (low & 0xF));
+            i += 2;
+            break;
+          }
+          case '\\': case '"': case '|': c = e; break;
+          default: fault(std::string("unknown escape \\") + e);
+        }
+      }
+      bytes += c;
+    }
+    if (i == text.size()) fault("unterminated quote");
+    ++i;
+    if (i < text.size() && text[i] == '*') {
+      std::size_t end = ++i;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+      if (end == i) fault("'*' needs a count");
+      const std::size_t count = end == i ? 1 : std::stoul(std::string(text.substr(i, end - i)));
+      i = end;
+      std::string repeated;
+      repeated.reserve(bytes.size() * count);
+      for (std::size_t n = 0; n < count; ++n) repeated += bytes;
+      bytes = std::move(repeated);
+    }
+    return bytes;
+  }
+
+  // Splits one logical line into columns of fields.
+  std::vector<Fields> columns(std::string_view text) {
+    std::vector<Fields> result(1);
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (is_blank(c)) { ++i; continue; }
+      if (c == '#') break;
+      if (c == '|') { result.emplace_back(); ++i; continue; }
+      std::string field;
+      while (i < text.size() && !is_blank(text[i]) && text[i] != '|' && text[i] != '#') {
+        if (text[i] == '"') {
+          field += quoted_piece(text, i);
+          continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !is_blank(text[end]) && text[end] != '|' && text[end] != '#' && text[end] != '"') ++end;
+        const std::string_view word = text.substr(i, end - i);
+        const auto named = names.find(word);
+        field += named != names.end() ? named->second : std::string(word);
+        i = end;
+      }
+      result.back().push_back(std::move(field));
+    }
+    return result;
+  }
+
+  void logical_line(std::string_view text, int first_line, std::vector<Row>& rows) {
+    line = first_line;
+    std::size_t start = 0;
+    while (start < text.size() && is_blank(text[start])) ++start;
+    if (text.substr(start).starts_with("define ")) {
+      const std::string_view definition = text.substr(start + 7);
+      const std::size_t equals = definition.find('=');
+      if (equals == std::string_view::npos) return fault("define needs '='");
+      std::string_view name = definition.substr(0, equals);
+      while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
+      while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
+      std::string bytes;
+      for (const Fields& fields : columns(definition.substr(equals + 1)))
+        for (const std::string& field : fields) bytes += field;
+      names[std::string(name)] = bytes;
+      return;
+    }
+    std::vector<Fields> cols = columns(text);
+    if (cols.size() == 1 && cols[0].empty()) return;  // blank or comment
+    rows.push_back({first_line, std::move(cols)});
+  }
+};
+
+}  // namespace
+
+std::string Row::joined(std::size_t i) const {
+  std::string bytes;
+  if (i < columns.size())
+    for (const std::string& field : columns[i]) bytes += field;
+  return bytes;
+}
+
+Fields Row::fields(std::size_t i) const { return i < columns.size() ? columns[i] : Fields{}; }
+
+CaseFile parse_cases(std::string_view text) {
+  Parser parser;
+  CaseFile file;
+  std::string logical;
+  int first_line = 0;
+  int number = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view physical = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (logical.empty()) first_line = number;
+    if (!physical.empty() && physical.back() == '\\') {
+      logical.append(physical.substr(0, physical.size() - 1));
+      logical += ' ';
+      continue;
+    }
+    logical.append(physical);
+    parser.logical_line(logical, first_line, file.rows);
+    logical.clear();
+  }
+  if (!logical.empty()) parser.logical_line(logical, first_line, file.rows);
+  file.error = parser.error;
+  return file;
+}
+
+CaseFile read_case_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {{}, "cannot read " + path};
+  std::ostringstream text;
+  text << in.rdbuf();
+  CaseFile file = parse_cases(text.str());
+  if (!file.error.empty()) file.error = path + ": " + file.error;
+  return file;
+}
+
+std::string quoted(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      default:
+        if (b < 32 || b > 126) {
+          out += "\\x";
+          out += "0123456789ABCDEF"[b >> 4];
+          out += "0123456789ABCDEF"[b & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace cases

@@ -1,0 +1,43 @@
+// Reader of the case files under tests/: flat tables of rows that a reader can
+// scan and that the test programs check, row by row.
+//
+//   # a comment, to the end of the line
+//   define NAME = FIELD...      NAME then stands for its fields, joined
+//   FIELD... | FIELD... | ...   a row: columns split at '|', fields at blanks
+//
+// A field is one or more pieces written without blanks between them:
+//   "text"   bytes, with the escapes \r \n \t \\ \" \| and \xHH
+//   "text"*N the same bytes N times
+//   word     a defined NAME, or else the word itself
+// A line that ends in '\' goes on on the next line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cases {
+
+using Fields = std::vector<std::string>;
+
+struct Row {
+  int line;                    // where the row starts, for failure messages
+  std::vector<Fields> columns;
+  // The fields of column i joined into one byte string; "" when absent.
+  std::string joined(std::size_t i) const;
+  // The fields of column i; none when absent.
+  Fields fields(std::size_t i) const;
+};
+
+struct CaseFile {
+  std::vector<Row> rows;
+  std::string error;  // the first fault in the file, with its line; "" if none
+};
+
+CaseFile read_case_file(const std::string& path);
+CaseFile parse_cases(std::string_view text);
+
+// bytes in the quoted form of the case files, for failure messages.
+std::string quoted(std::string_view bytes);
+
+}  // namespace cases
