@@ -17,7 +17,7 @@ const char* outcome_name(exp_core::Outcome o) {
 }
 
 TEST(ExpCore, CaseTable) {
-  const cases::CaseFile file = cases::read_case_file(CASES);
+  const cases::CaseFile file = cases::read_case_file(CASE_DIR "exp.cases");
   ASSERT_EQ(file.error, "");
   ASSERT_FALSE(file.rows.empty());
   for (const cases::Row& row : file.rows) {

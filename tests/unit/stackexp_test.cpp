@@ -16,7 +16,7 @@ const char* outcome_name(stackexp_core::Outcome o) {
 }
 
 TEST(StackexpCore, CaseTable) {
-  const cases::CaseFile file = cases::read_case_file(CASES);
+  const cases::CaseFile file = cases::read_case_file(CASE_DIR "stackexp.cases");
   ASSERT_EQ(file.error, "");
   ASSERT_FALSE(file.rows.empty());
   for (const cases::Row& row : file.rows) {
