@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +32,14 @@ struct Outcome {
   std::string out;
   std::string err;
   int status = -1;      // exit status, or -1 if it did not exit
+  long max_rss_kib = 0;  // the most memory the run held at once
   std::string failure;  // why the run itself went wrong, or ""
 };
 
+// Bounds far above what any run needs, even under the sanitizers: they catch a
+// hang or a runaway allocation, they do not time anything.
 constexpr int timeout_ms = 20000;
+constexpr long max_rss_kib = 256 * 1024;
 
 // Reads the two pipes to their ends, each as far as it is open.
 void drain(int out_fd, int err_fd, Outcome& o, pid_t child) {
@@ -69,7 +74,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   Outcome o;
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
-  if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, std::strerror(errno)};
+  if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
   if (stdout_is == "gone") {
     close(out_pipe[0]);  // before the child exists, so it never has a reader
     out_pipe[0] = -1;
@@ -108,8 +113,10 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   close(err_pipe[0]);
   if (child > 0) {
     int wstatus = 0;
-    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(child, &wstatus, 0, &usage) < 0 && errno == EINTR) {
     }
+    o.max_rss_kib = usage.ru_maxrss;
     if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
     else if (o.failure.empty()) o.failure = "killed by signal " + std::to_string(WTERMSIG(wstatus));
   }
@@ -145,6 +152,7 @@ class Case : public testing::Test {
     EXPECT_EQ(o.status, std::stoi(status));
     EXPECT_EQ(cases::quoted(o.out), cases::quoted(row_.joined(2))) << "standard output";
     EXPECT_EQ(cases::quoted(o.err), cases::quoted(row_.joined(3))) << "standard error";
+    EXPECT_LT(o.max_rss_kib, max_rss_kib) << "memory held, KiB";
   }
 
  private:

@@ -54,17 +54,51 @@ struct Parser {
     if (i == text.size()) fault("unterminated quote");
     ++i;
     if (i < text.size() && text[i] == '*') {
-      std::size_t end = ++i;
-      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-      if (end == i) fault("'*' needs a count");
-      const std::size_t count = end == i ? 1 : std::stoul(std::string(text.substr(i, end - i)));
-      i = end;
+      ++i;
+      const std::size_t n = count(text, i);
       std::string repeated;
-      repeated.reserve(bytes.size() * count);
-      for (std::size_t n = 0; n < count; ++n) repeated += bytes;
+      repeated.reserve(bytes.size() * n);
+      for (std::size_t k = 0; k < n; ++k) repeated += bytes;
       bytes = std::move(repeated);
     }
     return bytes;
+  }
+
+  // A bare word: a defined name, NAME*N for N copies of it, or else itself.
+  std::string word_piece(std::string_view word) {
+    const std::size_t star = word.find('*');
+    if (star != std::string_view::npos && names.contains(word.substr(0, star))) {
+      std::size_t i = star + 1;
+      const std::size_t n = count(word, i);
+      if (i != word.size()) fault("'*' needs a count");
+      std::string repeated;
+      for (std::size_t k = 0; k < n; ++k) repeated += names.find(word.substr(0, star))->second;
+      return repeated;
+    }
+    const auto named = names.find(word);
+    return named != names.end() ? named->second : std::string(word);
+  }
+
+  // Reads a count at text[i], the digits behind a '*'; moves i past them.
+  std::size_t count(std::string_view text, std::size_t& i) {
+    std::size_t end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end == i) {
+      fault("'*' needs a count");
+      return 1;
+    }
+    const std::size_t n = std::stoul(std::string(text.substr(i, end - i)));
+    i = end;
+    return n;
+  }
+
+  // A field "*N" at text[i]: the field before it, N times in all.
+  void repeat_last_field(std::string_view text, std::size_t& i, Fields& fields) {
+    ++i;
+    const std::size_t n = count(text, i);
+    if (fields.empty()) return fault("'*' needs a field before it");
+    if (n == 0) return fields.pop_back();
+    fields.resize(fields.size() + n - 1, fields.back());
   }
 
   // Splits one logical line into columns of fields.
@@ -76,6 +110,10 @@ struct Parser {
       if (is_blank(c)) { ++i; continue; }
       if (c == '#') break;
       if (c == '|') { result.emplace_back(); ++i; continue; }
+      if (c == '*') {
+        repeat_last_field(text, i, result.back());
+        continue;
+      }
       std::string field;
       while (i < text.size() && !is_blank(text[i]) && text[i] != '|' && text[i] != '#') {
         if (text[i] == '"') {
@@ -84,9 +122,7 @@ struct Parser {
         }
         std::size_t end = i;
         while (end < text.size() && !is_blank(text[end]) && text[end] != '|' && text[end] != '#' && text[end] != '"') ++end;
-        const std::string_view word = text.substr(i, end - i);
-        const auto named = names.find(word);
-        field += named != names.end() ? named->second : std::string(word);
+        field += word_piece(text.substr(i, end - i));
         i = end;
       }
       result.back().push_back(std::move(field));

@@ -8,7 +8,9 @@
 // A field is one or more pieces written without blanks between them:
 //   "text"   bytes, with the escapes \r \n \t \\ \" \| and \xHH
 //   "text"*N the same bytes N times
-//   word     a defined NAME, or else the word itself
+//   NAME     the fields of a define, joined; NAME*N, N copies of them
+//   word     any other word, as it stands
+// A field *N on its own repeats the field before it, N times in all.
 // A line that ends in '\' goes on on the next line.
 #pragma once
 
