@@ -1,0 +1,118 @@
+// The three cores against each other: the fuzzer's bytes choose a well-formed
+// expression that all three accept, and the three must agree on its value.
+//
+// The expression keeps within every program's limits: at most one sign to an
+// operand, no blanks, literals up to 2147483647 (stackexp refuses larger ones),
+// at most six binary operations pending (exp) and at most six groups open,
+// which keeps stackexp's operator stack below its 32 entries (a group holds
+// '(' and at most two binary and one unary code).
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/value.hpp"
+#include "exp/exp.hpp"
+#include "miniexp/miniexp.hpp"
+#include "stackexp/stackexp.hpp"
+
+namespace {
+
+using common::Value;
+
+constexpr int max_groups = 6;
+constexpr std::size_t max_length = 4096;
+
+// Writes the expression and works out its value as the grammar reads it.
+struct Generator {
+  explicit Generator(FuzzedDataProvider& source) : in(source) {}
+
+  FuzzedDataProvider& in;
+  std::string text;
+  int groups = 0;
+  bool zero_divisor = false;
+  // miniexp moves the sign of a term's operands onto its dividend, which
+  // gives another quotient only where that dividend is -2147483648.
+  bool most_negative_dividend = false;
+
+  bool more() { return text.size() < max_length && in.ConsumeBool(); }
+
+  Value add_exp(int pending) {
+    Value v = mul_exp(pending);
+    while (pending < exp_core::max_pending_operations && more()) {
+      const bool plus = in.ConsumeBool();
+      text += plus ? '+' : '-';
+      const Value right = mul_exp(pending + 1);
+      v = plus ? common::add(v, right) : common::subtract(v, right);
+    }
+    return v;
+  }
+
+  Value mul_exp(int pending) {
+    Value v = operand(pending);
+    while (pending < exp_core::max_pending_operations && more()) {
+      const bool times = in.ConsumeBool();
+      text += times ? '*' : '/';
+      const Value right = operand(pending + 1);
+      if (times) {
+        v = common::multiply(v, right);
+      } else if (right == 0) {
+        zero_divisor = true;
+      } else {
+        if (v == INT32_MIN) most_negative_dividend = true;
+        v = common::divide(v, right);
+      }
+    }
+    return v;
+  }
+
+  Value operand(int pending) {
+    const int sign = in.ConsumeIntegralInRange<int>(0, 2);  // none, '+', '-'
+    if (sign != 0) text += sign == 1 ? '+' : '-';
+    Value v = 0;
+    if (groups < max_groups && more()) {
+      ++groups;
+      text += '(';
+      v = add_exp(pending);
+      text += ')';
+      --groups;
+    } else {
+      text.append(static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(0, 2)), '0');
+      v = in.ConsumeBool() ? in.ConsumeIntegralInRange<Value>(0, 20) : in.ConsumeIntegralInRange<Value>(0, INT32_MAX);
+      text += std::to_string(v);
+    }
+    return sign == 2 ? common::negate(v) : v;
+  }
+};
+
+[[noreturn]] void disagree(const std::string& text, const char* what) {
+  std::fprintf(stderr, "%s: %s\n", what, text.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  Generator g(in);
+  const Value want = g.add_exp(0);
+
+  const exp_core::Result e = exp_core::evaluate(g.text);
+  const stackexp_core::Result s = stackexp_core::evaluate(g.text);
+  const miniexp_core::Result m = miniexp_core::evaluate(g.text);
+
+  if (g.zero_divisor) {
+    if (e.outcome != exp_core::Outcome::zero_divisor) disagree(g.text, "exp missed a zero divisor");
+    if (s.outcome != stackexp_core::Outcome::zero_divisor) disagree(g.text, "stackexp missed a zero divisor");
+    if (m.outcome != miniexp_core::Outcome::zero_divisor) disagree(g.text, "miniexp missed a zero divisor");
+    return 0;
+  }
+  if (e.outcome != exp_core::Outcome::value || !e.rest.empty() || e.value != want) disagree(g.text, "exp");
+  if (s.outcome != stackexp_core::Outcome::value || s.value != want) disagree(g.text, "stackexp");
+  if (m.outcome != miniexp_core::Outcome::value) disagree(g.text, "miniexp failed");
+  if (!g.most_negative_dividend && m.value != want) disagree(g.text, "miniexp");
+  return 0;
+}

@@ -1,0 +1,22 @@
+// The exp core on arbitrary bytes: it must end, and with an outcome the
+// program can give.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "exp/exp.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const exp_core::Result r = exp_core::evaluate(text);
+
+  // What is not read is always the tail of the text.
+  if (r.rest.data() + r.rest.size() != text.data() + text.size() || r.rest.size() > text.size()) std::abort();
+  // A whole expression stops only where no operator can go on.
+  if (r.outcome == exp_core::Outcome::value && !r.rest.empty() &&
+      std::string_view("+-*/").find(r.rest.front()) != std::string_view::npos)
+    std::abort();
+  if (r.outcome == exp_core::Outcome::zero_divisor && text.find('/') == std::string_view::npos) std::abort();
+  return 0;
+}

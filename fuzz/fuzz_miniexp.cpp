@@ -1,0 +1,41 @@
+// The miniexp cutter and core on arbitrary bytes: the bytes are a command line
+// whose arguments are separated by NUL bytes, as argv hands them over, and
+// the core also reads the bytes as a word of their own.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "miniexp/miniexp.hpp"
+
+namespace {
+
+void check(std::string_view word) {
+  const miniexp_core::Result r = miniexp_core::evaluate(word);
+  if (r.outcome == miniexp_core::Outcome::zero_divisor && word.find('/') == std::string_view::npos) std::abort();
+  if (r.outcome == miniexp_core::Outcome::too_deep &&
+      std::count(word.begin(), word.end(), '(') <= miniexp_core::max_open_groups)
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<const char*> arguments;
+  for (std::size_t start = 0; start <= bytes.size();) {
+    arguments.push_back(bytes.c_str() + start);
+    const std::size_t nul = bytes.find('\0', start);
+    if (nul == std::string::npos) break;
+    start = nul + 1;
+  }
+  const std::string word = miniexp_core::first_word(arguments);
+  // The word is made of the line's bytes, less quote marks: never longer.
+  if (word.size() > bytes.size()) std::abort();
+  check(word);
+  check(bytes);
+  return 0;
+}

@@ -1,0 +1,20 @@
+// The stackexp core on arbitrary bytes: it must end, and with an outcome the
+// program can give.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "stackexp/stackexp.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const stackexp_core::Result r = stackexp_core::evaluate(text);
+
+  // An accepted text holds nothing but digits, operators, parentheses and blanks.
+  if (r.outcome == stackexp_core::Outcome::value &&
+      text.find_first_not_of("0123456789+-*/() \t") != std::string_view::npos)
+    std::abort();
+  if (r.outcome == stackexp_core::Outcome::zero_divisor && text.find('/') == std::string_view::npos) std::abort();
+  return 0;
+}
