@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nul == std::string::npos) break;
     start = nul + 1;
   }
-  const std::string word = miniexp_core::first_word(arguments);
+  std::string storage;
+  const std::string_view word = miniexp_core::first_word(arguments, storage);
   // The word is made of the line's bytes, less quote marks: never longer.
   if (word.size() > bytes.size()) std::abort();
   check(word);

@@ -4,23 +4,41 @@
 // no quoting.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace common {
 
 constexpr bool is_word_character(char c) { return static_cast<unsigned char>(c) > 32; }
 
+// The length of the run of word characters at the start of text. It looks at
+// eight bytes at a time: a byte below 33 is one whose subtraction of 33
+// borrows into its top bit while that bit was clear, and the lowest such byte
+// is found exactly (a borrow only runs upward from it).
+inline std::size_t word_length(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101010101010101U;
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, text.data() + i, 8);
+      const std::uint64_t separators = (bytes - 33 * ones) & ~bytes & (0x80 * ones);
+      if (separators != 0) return i + static_cast<std::size_t>(std::countr_zero(separators)) / 8;
+    }
+  }
+  while (i < text.size() && is_word_character(text[i])) ++i;
+  return i;
+}
+
 // The joining spaces are separators themselves, so the word always lies within
 // one argument and the line never has to be built.
 inline std::string_view argument_word(int argc, char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    std::size_t start = 0;
-    while (start < argument.size() && !is_word_character(argument[start])) ++start;
-    if (start == argument.size()) continue;
-    std::size_t end = start;
-    while (end < argument.size() && is_word_character(argument[end])) ++end;
-    return argument.substr(start, end - start);
+    std::string_view argument = argv[i];
+    while (!argument.empty() && !is_word_character(argument.front())) argument.remove_prefix(1);
+    if (!argument.empty()) return argument.substr(0, word_length(argument));
   }
   return {};
 }

@@ -1,128 +1,135 @@
 #include "exp/exp.hpp"
 
+#include <csetjmp>
+
 namespace exp_core {
 namespace {
 
 using common::Value;
 
-// Everything one evaluation reads and counts. The first error is kept in
-// outcome; from then on every routine returns at once, and each caller checks
-// failed() after its calls, so the error unwinds to evaluate() untouched.
+// Everything one evaluation reads and counts. An error ends the evaluation
+// from any depth: fail() records it and jumps back to evaluate(), past the
+// pending levels, which never resume. (No frame in between owns anything that
+// would need unwinding.)
 struct State {
-  std::string_view rest;
+  const char* rest;  // the text not yet read: rest up to end
+  const char* end;
   int nesting_depth = 0;  // binary operations pending
   int open_groups = 0;    // '(' read whose ')' is not
   Outcome outcome = Outcome::value;
+  std::jmp_buf on_error;
 };
 
-bool failed(const State& s) { return s.outcome != Outcome::value; }
-
-Value fail(State& s, Outcome outcome) {
+[[noreturn]] void fail(State& s, Outcome outcome) {
   s.outcome = outcome;
-  return 0;
+  std::longjmp(s.on_error, 1);
+}
+
+// The first character of the text, or '\0' when it is empty. A NUL inside
+// the text is no character of the grammar either, so both stop the reading
+// the same way, and the syntax error then shows the text as it is.
+char first(const State& s) { return s.rest != s.end ? *s.rest : '\0'; }
+
+void drop_first(State& s) {
+  if (s.rest != s.end) ++s.rest;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool starts_with(const State& s, char c) { return !s.rest.empty() && s.rest.front() == c; }
-
-void drop_first(std::string_view& text) {
-  if (!text.empty()) text.remove_prefix(1);
-}
-
-bool enter_operation(State& s) {
-  if (++s.nesting_depth > max_pending_operations) {
-    fail(s, Outcome::too_deep);
-    return false;
-  }
-  return true;
+void enter_operation(State& s) {
+  if (++s.nesting_depth > max_pending_operations) fail(s, Outcome::too_deep);
 }
 
 void leave_operation(State& s) { --s.nesting_depth; }
 
 Value add_exp(State& s);
 
+// '(' <add-exp> ')', the first character being the '('.
+Value group(State& s) {
+  if (s.open_groups == max_open_groups) fail(s, Outcome::too_deep);
+  ++s.open_groups;
+  drop_first(s);
+  const Value v = add_exp(s);
+  --s.open_groups;
+  if (first(s) != ')') fail(s, Outcome::syntax_error);
+  drop_first(s);
+  return v;
+}
+
 // <unm-exp> ::= '(' <add-exp> ')' | <digit> { <digit> }
-Value unm_exp(State& s) {
-  if (s.rest.empty()) return fail(s, Outcome::syntax_error);
-  if (s.rest.front() == '(') {
-    if (s.open_groups == max_open_groups) return fail(s, Outcome::too_deep);
-    ++s.open_groups;
-    drop_first(s.rest);
-    const Value v = add_exp(s);
-    --s.open_groups;
-    if (failed(s)) return 0;
-    if (!starts_with(s, ')')) return fail(s, Outcome::syntax_error);
-    drop_first(s.rest);
-    return v;
-  }
-  // A second sign lands here too and is reported at itself.
-  if (!is_digit(s.rest.front())) return fail(s, Outcome::syntax_error);
+//
+// The group is a routine of its own, so that the common path, a literal,
+// stays small enough to be compiled into its callers.
+inline Value unm_exp(State& s) {
+  if (first(s) == '(') return group(s);
+  // The end of the text, any other character, and a second sign stop here.
+  if (!is_digit(first(s))) fail(s, Outcome::syntax_error);
   Value v = 0;
-  while (!s.rest.empty() && is_digit(s.rest.front())) {
-    v = common::append_digit(v, s.rest.front() - '0');
-    drop_first(s.rest);
-  }
+  do {
+    v = common::append_digit(v, *s.rest - '0');
+    drop_first(s);
+  } while (is_digit(first(s)));
   return v;
 }
 
 // <num-exp> ::= [ '+' | '-' ] <unm-exp>
-Value num_exp(State& s) {
-  if (s.rest.empty()) return fail(s, Outcome::syntax_error);
-  if (starts_with(s, '+')) {
-    drop_first(s.rest);
-    return unm_exp(s);
-  }
-  if (starts_with(s, '-')) {
-    drop_first(s.rest);
-    return common::negate(unm_exp(s));
-  }
-  return unm_exp(s);
-}
-
-// One binary operation, from its operator (the first character of rest) to the
-// combined value. It is pending until its right operand, read by operand, has
-// been combined with left. The guard is entered before the operator is dropped,
-// so a seventh pending operation is refused even where its operand is missing.
-Value operation(State& s, Value left, Value (*operand)(State&)) {
-  if (!enter_operation(s)) return 0;
-  const char op = s.rest.front();
-  drop_first(s.rest);
-  const Value right = operand(s);
-  if (failed(s)) return 0;
-  Value v = 0;
-  switch (op) {
-    case '+': v = common::add(left, right); break;
-    case '-': v = common::subtract(left, right); break;
-    case '*': v = common::multiply(left, right); break;
-    default:
-      if (right == 0) return fail(s, Outcome::zero_divisor);
-      v = common::divide(left, right);
-  }
-  leave_operation(s);
-  return v;
+inline Value num_exp(State& s) {
+  const char sign = first(s);
+  if (sign == '+' || sign == '-') drop_first(s);
+  const Value v = unm_exp(s);
+  return sign == '-' ? common::negate(v) : v;
 }
 
 // <mul-exp> ::= <num-exp> { ( '*' | '/' ) <num-exp> }
-Value mul_exp(State& s) {
+//
+// Each operation is pending from its operator until its right operand is
+// combined with v. The guard is entered before the operator is dropped, so a
+// seventh pending operation is refused even where its operand is missing.
+inline Value mul_exp(State& s) {
   Value v = num_exp(s);
-  while (!failed(s) && (starts_with(s, '*') || starts_with(s, '/'))) v = operation(s, v, num_exp);
+  for (char op = first(s); op == '*' || op == '/'; op = first(s)) {
+    enter_operation(s);
+    drop_first(s);
+    const Value right = num_exp(s);
+    if (op == '*') {
+      v = common::multiply(v, right);
+    } else {
+      if (right == 0) fail(s, Outcome::zero_divisor);
+      v = common::divide(v, right);
+    }
+    leave_operation(s);
+  }
   return v;
 }
 
 // <add-exp> ::= <mul-exp> { ( '+' | '-' ) <mul-exp> }
 Value add_exp(State& s) {
   Value v = mul_exp(s);
-  while (!failed(s) && (starts_with(s, '+') || starts_with(s, '-'))) v = operation(s, v, mul_exp);
+  for (char op = first(s); op == '+' || op == '-'; op = first(s)) {
+    enter_operation(s);
+    drop_first(s);
+    const Value right = mul_exp(s);
+    v = op == '+' ? common::add(v, right) : common::subtract(v, right);
+    leave_operation(s);
+  }
   return v;
+}
+
+// The jump target. It is a function of its own so that the State it reads
+// after a jump lives in the caller, not among its own locals.
+bool evaluate_into(State& s, Value& v) {
+  if (setjmp(s.on_error) != 0) return false;
+  v = add_exp(s);
+  return true;
 }
 
 }  // namespace
 
 Result evaluate(std::string_view text) {
-  State s{text};
-  const Value v = add_exp(s);
-  return {s.outcome, v, s.rest};
+  State s{text.data(), text.data() + text.size(), 0, 0, Outcome::value, {}};
+  Value v = 0;
+  evaluate_into(s, v);
+  return {s.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};
 }
 
 }  // namespace exp_core

@@ -1,5 +1,6 @@
 // miniexp WORD: evaluates WORD in one pass and writes its value.
 #include <span>
+#include <string>
 
 #include "common/decimal.hpp"
 #include "common/output.hpp"
@@ -28,5 +29,6 @@ int report(const miniexp_core::Result& result) {
 int main(int argc, char** argv) {
   common::ignore_sigpipe();
   const std::span<const char* const> arguments(argv + (argc > 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-  return report(miniexp_core::evaluate(miniexp_core::first_word(arguments)));
+  std::string storage;
+  return report(miniexp_core::evaluate(miniexp_core::first_word(arguments, storage)));
 }

@@ -1,5 +1,7 @@
 #include "miniexp/miniexp.hpp"
 
+#include <array>
+
 namespace miniexp_core {
 namespace {
 
@@ -111,33 +113,95 @@ Result evaluate(std::string_view word) {
   return {s.outcome, v};
 }
 
-std::string first_word(std::span<const char* const> arguments) {
-  std::string word;
-  bool building = false;  // a word has begun, even if only with quoted blanks
-  bool quoting = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    // The space that joins this argument to the next one is read as the
-    // argument's last character; it can never be part of a \" pair.
-    const std::string_view argument = arguments[i];
-    const std::size_t size = argument.size() + (i + 1 < arguments.size() ? 1 : 0);
-    for (std::size_t j = 0; j < size; ++j) {
-      const char c = j < argument.size() ? argument[j] : ' ';
-      if (c == '\\' && j + 1 < argument.size() && argument[j + 1] == '"') {
-        word += '"';
-        building = true;
-        ++j;
-      } else if (c == '"') {
-        if (building) return word;
-        quoting = !quoting;
-      } else if ((c == ' ' || c == '\t') && !quoting) {
-        if (building) return word;
-      } else {
-        word += c;
-        building = true;
-      }
+namespace {
+
+// The word being cut. It is a view of its argument for as long as its bytes
+// stand there in a row; a byte that stands nowhere (the quote mark of a \",
+// a quoted space joining two arguments) moves it into storage.
+struct Word {
+  std::string& storage;
+  const char* start = nullptr;  // while the word is a view
+  std::size_t length = 0;
+  bool begun = false;  // a word has begun, even if only with quoted blanks
+
+  // Bytes that stand in an argument.
+  void append(const char* bytes, std::size_t count) {
+    if (!begun) {
+      begun = true;
+      start = bytes;
+      length = count;
+    } else if (start != nullptr && start + length == bytes) {
+      length += count;
+    } else {
+      to_storage();
+      storage.append(bytes, count);
     }
   }
-  return word;
+
+  // A byte that stands nowhere in the arguments.
+  void append(char c) {
+    if (!begun) storage.clear();
+    to_storage();
+    begun = true;
+    storage += c;
+  }
+
+  void to_storage() {
+    if (start != nullptr) storage.assign(start, length);
+    start = nullptr;
+  }
+
+  std::string_view view() const {
+    if (!begun) return {};
+    return start != nullptr ? std::string_view(start, length) : std::string_view(storage);
+  }
+};
+
+// Bytes that end a run of ordinary word characters: always, or only while
+// quoting is off.
+constexpr unsigned char always = 1;
+constexpr unsigned char unquoted = 2;
+
+constexpr std::array<unsigned char, 256> stops = [] {
+  std::array<unsigned char, 256> table{};
+  table['\0'] = table['"'] = table['\\'] = always;
+  table[' '] = table['\t'] = unquoted;
+  return table;
+}();
+
+}  // namespace
+
+std::string_view first_word(std::span<const char* const> arguments, std::string& storage) {
+  Word word{storage};
+  bool quoting = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const char* a = arguments[i];
+    for (;;) {
+      const unsigned char stop = quoting ? always : always | unquoted;
+      const char* run = a;
+      while ((stops[static_cast<unsigned char>(*a)] & stop) == 0) ++a;
+      if (a != run) word.append(run, static_cast<std::size_t>(a - run));
+
+      const char c = *a;
+      if (c == '\0') break;
+      if (c == '\\' && a[1] == '"') {
+        word.append('"');
+        a += 2;
+      } else if (c == '\\') {
+        word.append(a++, 1);
+      } else if (word.begun) {
+        return word.view();  // a quote mark or a blank ends the word
+      } else {
+        if (c == '"') quoting = !quoting;
+        ++a;
+      }
+    }
+    // The space that joins this argument to the next one.
+    if (i + 1 == arguments.size()) break;
+    if (quoting) word.append(' ');
+    else if (word.begun) return word.view();
+  }
+  return word.view();
 }
 
 }  // namespace miniexp_core

@@ -40,7 +40,8 @@ constexpr int character_code(unsigned char b) {
 // The first word of the command line that is the arguments joined by single
 // spaces. Spaces and tabs separate words; a double quote ends the word being
 // built and switches quoting, under which blanks belong to the word; \" is a
-// double quote inside the word.
-std::string first_word(std::span<const char* const> arguments);
+// double quote inside the word. The word is a view of the argument it stands
+// in, unless it had to be put together: then it is a view of storage.
+std::string_view first_word(std::span<const char* const> arguments, std::string& storage);
 
 }  // namespace miniexp_core

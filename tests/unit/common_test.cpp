@@ -70,6 +70,21 @@ TEST(ArgumentWord, FirstRunOfCodesAbove32) {
   }
 }
 
+TEST(ArgumentWord, WordLengthFindsTheFirstSeparatorAtEveryOffset) {
+  // Every byte value, at every position of an eight-byte block and after it.
+  for (int b = 0; b < 256; ++b) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      std::string text(24, '\xFF');
+      text[at] = static_cast<char>(b);
+      text[at + 2] = ' ';  // a separator behind it must not matter
+      const std::size_t want = b <= 32 ? at : at + 2;
+      EXPECT_EQ(common::word_length(text), want) << "byte " << b << " at " << at;
+    }
+  }
+  EXPECT_EQ(common::word_length("abcdefghijklmnopq"), 17U);
+  EXPECT_EQ(common::word_length(""), 0U);
+}
+
 TEST(WriteAll, ReportsFailuresWithTheirCodes) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

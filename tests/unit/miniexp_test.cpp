@@ -50,7 +50,8 @@ TEST(MiniexpCutter, CaseTable) {
     std::vector<const char*> pointers;
     for (const std::string& a : arguments) pointers.push_back(a.c_str());
     SCOPED_TRACE("line " + std::to_string(row.line));
-    EXPECT_EQ(cases::quoted(miniexp_core::first_word(pointers)), cases::quoted(row.joined(1)));
+    std::string storage;
+    EXPECT_EQ(cases::quoted(miniexp_core::first_word(pointers, storage)), cases::quoted(row.joined(1)));
   }
 }
 
