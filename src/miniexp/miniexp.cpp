@@ -1,6 +1,6 @@
 #include "miniexp/miniexp.hpp"
 
-#include <array>
+#include <cstring>
 
 namespace miniexp_core {
 namespace {
@@ -157,18 +157,6 @@ struct Word {
   }
 };
 
-// Bytes that end a run of ordinary word characters: always, or only while
-// quoting is off.
-constexpr unsigned char always = 1;
-constexpr unsigned char unquoted = 2;
-
-constexpr std::array<unsigned char, 256> stops = [] {
-  std::array<unsigned char, 256> table{};
-  table['\0'] = table['"'] = table['\\'] = always;
-  table[' '] = table['\t'] = unquoted;
-  return table;
-}();
-
 }  // namespace
 
 std::string_view first_word(std::span<const char* const> arguments, std::string& storage) {
@@ -177,10 +165,12 @@ std::string_view first_word(std::span<const char* const> arguments, std::string&
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const char* a = arguments[i];
     for (;;) {
-      const unsigned char stop = quoting ? always : always | unquoted;
-      const char* run = a;
-      while ((stops[static_cast<unsigned char>(*a)] & stop) == 0) ++a;
-      if (a != run) word.append(run, static_cast<std::size_t>(a - run));
+      // The run of ordinary word characters up to the next byte that means
+      // something: a quote mark, a backslash, a blank while quoting is off, or
+      // the argument's end.
+      const std::size_t run = std::strcspn(a, quoting ? "\"\\" : "\"\\ \t");
+      if (run != 0) word.append(a, run);
+      a += run;
 
       const char c = *a;
       if (c == '\0') break;
