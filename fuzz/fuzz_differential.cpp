@@ -34,8 +34,9 @@ struct Generator {
   std::string text;
   int groups = 0;
   bool zero_divisor = false;
-  // miniexp moves the sign of a term's operands onto its dividend, which
-  // gives another quotient only where that dividend is -2147483648.
+  // miniexp moves the sign of a term's operands onto its dividend: -(a / b)
+  // becomes (-a) / b, which is another quotient only where a is -2147483648
+  // (its negation wraps to itself).
   bool most_negative_dividend = false;
 
   bool more() { return text.size() < max_length && in.ConsumeBool(); }
@@ -104,15 +105,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const stackexp_core::Result s = stackexp_core::evaluate(g.text);
   const miniexp_core::Result m = miniexp_core::evaluate(g.text);
 
+  // Where miniexp's quotient may differ, so may every value after it, a
+  // divisor included: it must still end with a value or a zero divisor.
+  const bool miniexp_agrees = !g.most_negative_dividend;
+  if (!miniexp_agrees && m.outcome == miniexp_core::Outcome::too_deep) disagree(g.text, "miniexp too deep");
+
   if (g.zero_divisor) {
     if (e.outcome != exp_core::Outcome::zero_divisor) disagree(g.text, "exp missed a zero divisor");
     if (s.outcome != stackexp_core::Outcome::zero_divisor) disagree(g.text, "stackexp missed a zero divisor");
-    if (m.outcome != miniexp_core::Outcome::zero_divisor) disagree(g.text, "miniexp missed a zero divisor");
+    if (miniexp_agrees && m.outcome != miniexp_core::Outcome::zero_divisor) disagree(g.text, "miniexp missed a zero divisor");
     return 0;
   }
   if (e.outcome != exp_core::Outcome::value || !e.rest.empty() || e.value != want) disagree(g.text, "exp");
   if (s.outcome != stackexp_core::Outcome::value || s.value != want) disagree(g.text, "stackexp");
-  if (m.outcome != miniexp_core::Outcome::value) disagree(g.text, "miniexp failed");
-  if (!g.most_negative_dividend && m.value != want) disagree(g.text, "miniexp");
+  if (miniexp_agrees && (m.outcome != miniexp_core::Outcome::value || m.value != want)) disagree(g.text, "miniexp");
   return 0;
 }
