@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package with the package workflow and checks it: the three
+# programs and their man pages are in it, and lintian finds no error or
+# warning. Without lintian on the machine the check is skipped (status 77).
+#
+#   tests/install/check_package.sh SOURCE_DIR
+set -euo pipefail
+source=${1:?usage: check_package.sh SOURCE_DIR}
+command -v lintian >/dev/null || { echo "lintian is not installed (apt-get install lintian)"; exit 77; }
+cd "$source"
+cmake --workflow --preset package >/dev/null
+deb=$(ls build/release/exptools_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for file in usr/bin/exp usr/bin/stackexp usr/bin/miniexp \
+  usr/share/man/man1/exp.1.gz usr/share/man/man1/stackexp.1.gz usr/share/man/man1/miniexp.1.gz; do
+  grep -q " ./$file\$" <<<"$contents" || { echo "$deb lacks $file"; exit 1; }
+done
+status=0
+report=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+grep -v '^running with root privileges' <<<"$report" || true
+[ "$status" -eq 0 ] || { echo "lintian failed with status $status"; exit 1; }
+echo "package check: $deb holds the programs and man pages, and lintian is content"
