@@ -127,7 +127,7 @@ std::string describe(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return "(no arguments)";
   std::string text;
   for (const std::string& a : arguments) {
-    std::string shown = cases::quoted(a);
+    std::string shown = cases::escaped(a);
     if (shown.size() > 80) shown = shown.substr(0, 60) + "...\" (" + std::to_string(a.size()) + " bytes)";
     text += (text.empty() ? "" : " ") + shown;
   }
@@ -150,8 +150,8 @@ class Case : public testing::Test {
     SCOPED_TRACE("case at line " + std::to_string(row_.line) + ": " + describe(arguments));
     ASSERT_EQ(o.failure, "");
     EXPECT_EQ(o.status, std::stoi(status));
-    EXPECT_EQ(cases::quoted(o.out), cases::quoted(row_.joined(2))) << "standard output";
-    EXPECT_EQ(cases::quoted(o.err), cases::quoted(row_.joined(3))) << "standard error";
+    EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.joined(2))) << "standard output";
+    EXPECT_EQ(cases::escaped(o.err), cases::escaped(row_.joined(3))) << "standard error";
     EXPECT_LT(o.max_rss_kib, max_rss_kib) << "memory held, KiB";
   }
 

@@ -202,7 +202,7 @@ CaseFile read_case_file(const std::string& path) {
   return file;
 }
 
-std::string quoted(std::string_view bytes) {
+std::string escaped(std::string_view bytes) {
   std::string out = "\"";
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);

@@ -40,6 +40,6 @@ CaseFile read_case_file(const std::string& path);
 CaseFile parse_cases(std::string_view text);
 
 // bytes in the quoted form of the case files, for failure messages.
-std::string quoted(std::string_view bytes);
+std::string escaped(std::string_view bytes);
 
 }  // namespace cases

@@ -43,7 +43,7 @@ TEST(CaseFile, FaultsNameTheirLine) {
 }
 
 TEST(CaseFile, QuotedShowsEveryByte) {
-  EXPECT_EQ(cases::quoted("a\r\n\t\\\"\x01\xFF"), "\"a\\r\\n\\t\\\\\\\"\\x01\\xFF\"");
+  EXPECT_EQ(cases::escaped("a\r\n\t\\\"\x01\xFF"), "\"a\\r\\n\\t\\\\\\\"\\x01\\xFF\"");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/case_file.hpp"
+#include "../support/case_test.hpp"
 
 namespace {
 
@@ -17,19 +17,15 @@ const char* outcome_name(exp_core::Outcome o) {
 }
 
 TEST(ExpCore, CaseTable) {
-  const cases::CaseFile file = cases::read_case_file(CASE_DIR "exp.cases");
-  ASSERT_EQ(file.error, "");
-  ASSERT_FALSE(file.rows.empty());
-  for (const cases::Row& row : file.rows) {
-    const std::string text = row.joined(0);
-    SCOPED_TRACE("line " + std::to_string(row.line) + ": " + cases::quoted(text));
+  cases::for_each_row(CASE_DIR "exp.cases", [](const cases::Row& row) {
+    const std::string text = row.joined(0);  // the result's rest is a view of it
     const exp_core::Result r = exp_core::evaluate(text);
     EXPECT_EQ(outcome_name(r.outcome), row.joined(1));
     if (r.outcome == exp_core::Outcome::value) {
       EXPECT_EQ(std::to_string(r.value), row.joined(2));
     }
-    EXPECT_EQ(cases::quoted(r.rest), cases::quoted(row.joined(3)));
-  }
+    EXPECT_EQ(cases::escaped(r.rest), cases::escaped(row.joined(3)));
+  });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/case_file.hpp"
+#include "../support/case_test.hpp"
 
 namespace {
 
@@ -18,18 +18,13 @@ const char* outcome_name(miniexp_core::Outcome o) {
 }
 
 TEST(MiniexpCore, CaseTable) {
-  const cases::CaseFile file = cases::read_case_file(CASE_DIR "miniexp.cases");
-  ASSERT_EQ(file.error, "");
-  ASSERT_FALSE(file.rows.empty());
-  for (const cases::Row& row : file.rows) {
-    const std::string text = row.joined(0);
-    SCOPED_TRACE("line " + std::to_string(row.line) + ": " + cases::quoted(text));
-    const miniexp_core::Result r = miniexp_core::evaluate(text);
+  cases::for_each_row(CASE_DIR "miniexp.cases", [](const cases::Row& row) {
+    const miniexp_core::Result r = miniexp_core::evaluate(row.joined(0));
     EXPECT_EQ(outcome_name(r.outcome), row.joined(1));
     if (r.outcome == miniexp_core::Outcome::value) {
       EXPECT_EQ(std::to_string(r.value), row.joined(2));
     }
-  }
+  });
 }
 
 TEST(MiniexpCore, CharacterCodes) {
@@ -42,17 +37,13 @@ TEST(MiniexpCore, CharacterCodes) {
 }
 
 TEST(MiniexpCutter, CaseTable) {
-  const cases::CaseFile file = cases::read_case_file(CASE_DIR "miniexp_words.cases");
-  ASSERT_EQ(file.error, "");
-  ASSERT_FALSE(file.rows.empty());
-  for (const cases::Row& row : file.rows) {
+  cases::for_each_row(CASE_DIR "miniexp_words.cases", [](const cases::Row& row) {
     const cases::Fields arguments = row.fields(0);
     std::vector<const char*> pointers;
     for (const std::string& a : arguments) pointers.push_back(a.c_str());
-    SCOPED_TRACE("line " + std::to_string(row.line));
     std::string storage;
-    EXPECT_EQ(cases::quoted(miniexp_core::first_word(pointers, storage)), cases::quoted(row.joined(1)));
-  }
+    EXPECT_EQ(cases::escaped(miniexp_core::first_word(pointers, storage)), cases::escaped(row.joined(1)));
+  });
 }
 
 }  // namespace
