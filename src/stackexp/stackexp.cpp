@@ -89,15 +89,15 @@ inline void reduce_down_to(Stacks& s, int min_precedence) {
   while (s.operator_count > 0 && top_precedence(s) >= min_precedence) reduce(s);
 }
 
-// A literal: the run of digits from text, no greater than 2147483647, with any
-// number of leading zeros. Returns where it ends.
+// A literal: the run of digits that starts at text, no greater than
+// 2147483647, with any number of leading zeros. Returns where it ends.
 const char* push_literal(Stacks& s, const char* text, const char* end) {
   // n stays below 2^31 before each step, so n * 10 + 9 fits in 64 bits.
   std::uint64_t n = 0;
-  for (; text != end && is_digit(*text); ++text) {
+  do {
     n = n * 10 + static_cast<std::uint64_t>(*text - '0');
     if (n > 2147483647U) fail(s, Outcome::rejected);
-  }
+  } while (++text != end && is_digit(*text));
   push_operand(s, static_cast<Value>(n));
   return text;
 }
