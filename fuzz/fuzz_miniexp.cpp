@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
 
 namespace {

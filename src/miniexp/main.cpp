@@ -4,6 +4,7 @@
 
 #include "common/decimal.hpp"
 #include "common/output.hpp"
+#include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
 
 #include <vector>
