@@ -8,7 +8,8 @@
 namespace common {
 
 int write_all(int fd, std::initializer_list<std::string_view> pieces) {
-  iovec vectors[4];
+  iovec vectors[max_pieces];
+  if (pieces.size() > max_pieces) return EINVAL;
   int count = 0;
   std::size_t total = 0;
   for (std::string_view piece : pieces) {

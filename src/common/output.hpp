@@ -21,9 +21,10 @@ struct CodeLocation {
 inline constexpr int zero_divisor_code = 200;
 inline constexpr int short_write_code = 101;
 
-// Writes the pieces, one after the other, with a single system call. Returns 0
-// when every byte was written, 101 when fewer were, otherwise the errno of the
-// failure.
+// Writes the pieces, at most max_pieces of them, one after the other, with a
+// single system call. Returns 0 when every byte was written, 101 when fewer
+// were, otherwise the errno of the failure.
+inline constexpr std::size_t max_pieces = 4;
 int write_all(int fd, std::initializer_list<std::string_view> pieces);
 
 // "Runtime error CCC at SSSS:OOOO." and CR LF.

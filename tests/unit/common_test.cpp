@@ -106,6 +106,7 @@ TEST(WriteAll, ReportsFailuresWithTheirCodes) {
   close(fds[1]);
   EXPECT_EQ(common::write_all(fds[1], {"x"}), EBADF);
   EXPECT_EQ(common::write_all(fds[1], {""}), 0) << "nothing to write is no failure";
+  EXPECT_EQ(common::write_all(1, {"a", "b", "c", "d", "e"}), EINVAL) << "more pieces than it can hold";
 }
 
 }  // namespace
