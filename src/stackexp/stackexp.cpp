@@ -9,177 +9,268 @@ namespace {
 
 using common::Value;
 
-// The two stacks of one evaluation. A rejection or a zero divisor ends the
-// evaluation from wherever it is found: fail() records it and jumps back to
-// evaluate(). (No frame in between owns anything that would need unwinding.)
-struct Stacks {
-  char operators[stack_size];  // '(', '+', '-', '*', '/', '~' or '_'
-  int operator_count = 0;
-  Value operands[stack_size];
-  int operand_count = 0;
+// Where a rejection or a zero divisor ends the evaluation from: unwind()
+// records the outcome and jumps back to evaluate(). (No frame in between owns
+// anything that would need unwinding.)
+struct Exit {
   Outcome outcome = Outcome::value;
   std::jmp_buf on_error;
 };
 
-[[noreturn]] void fail(Stacks& s, Outcome outcome) {
-  s.outcome = outcome;
-  std::longjmp(s.on_error, 1);
+[[noreturn, gnu::noinline, gnu::cold]] void unwind(Exit& exit, Outcome outcome) {
+  exit.outcome = outcome;
+  std::longjmp(exit.on_error, 1);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// The codes of the operator stack ('(', '+', '-', '*', '/', and '~' and '_' for
+// a sign), numbered two to a level in the order in which they bind, so that
+// one comparison tells whether a code binds at least as tightly as the first
+// code of a level.
+//
+// An incoming binary operator reduces every code above it that binds at least
+// as tightly, which makes all four left-associative. A unary code binds
+// tightest: every binary operator behind it reduces it first. An open group
+// binds less than any operator and so stops their reductions; only the end of
+// the text reduces it, and reduce() refuses it. The bottom mark under the
+// stack binds least of all and stops every reduction.
+enum class Code : std::uint8_t {
+  bottom_mark = 0,
+  open = 2,
+  add = 4, subtract = 5,
+  multiply = 6, divide = 7,
+  unary_plus = 8, unary_minus = 9,
+};
 
-// How tightly each code binds. An incoming binary operator reduces every code
-// above it that binds at least as tightly, which makes all four left-
-// associative; '(' binds least, so it stops every reduction. A unary code
-// binds tightest: every binary operator behind it reduces it first.
-constexpr int open_precedence = 0;
-constexpr int unary_precedence = 3;
+// The two stacks of one evaluation, of stack_size entries each. They live in
+// scan()'s frame and nothing else sees them; failures reach the Exit that
+// evaluate() owns. The top of each stack is held apart from the entries
+// beneath it, so that the compiler keeps it in a register: every step of the
+// scan reads a top, and most replace one. A count includes the top; a push
+// stores the old top at index count, so the array's entries in use are those
+// from 0 to count - 1.
+struct Stacks {
+  Exit& exit;
+  // The operator stack. With no code stacked, top_code is the bottom mark,
+  // and the first push moves the mark to codes_below[0].
+  Code top_code = Code::bottom_mark;
+  std::size_t operator_count = 0;
+  Code codes_below[stack_size] = {};
+  // The operand stack. The first push moves the unused top_operand of the
+  // empty stack to operands_below[0], where nothing reads it.
+  Value top_operand = 0;
+  std::size_t operand_count = 0;
+  Value operands_below[stack_size] = {};
 
-constexpr std::array<std::uint8_t, 256> precedence = [] {
-  std::array<std::uint8_t, 256> table{};
-  table['+'] = table['-'] = 1;
-  table['*'] = table['/'] = 2;
-  table['~'] = table['_'] = unary_precedence;
-  return table;
-}();
+  [[noreturn]] void fail(Outcome outcome) { unwind(exit, outcome); }
+  void push_operator(Code code) {
+    if (operator_count == stack_size) fail(Outcome::rejected);
+    codes_below[operator_count++] = top_code;
+    top_code = code;
+  }
+  Code pop_operator() {
+    const Code code = top_code;
+    top_code = codes_below[--operator_count];
+    return code;
+  }
+  void push_operand(Value v) {
+    if (operand_count == stack_size) fail(Outcome::rejected);
+    operands_below[operand_count++] = top_operand;
+    top_operand = v;
+  }
+  Value pop_operand() {
+    const Value v = top_operand;
+    top_operand = operands_below[--operand_count];
+    return v;
+  }
+};
 
-int top_precedence(const Stacks& s) {
-  return s.operator_count == 0 ? open_precedence : precedence[static_cast<unsigned char>(s.operators[s.operator_count - 1])];
+// Pops the right operand, which is the top one, and leaves the left one, which
+// was pushed before it, on top for the result to replace.
+inline Value pop_right_operand(Stacks& s) {
+  if (s.operand_count == 1) s.fail(Outcome::rejected);
+  return s.pop_operand();
 }
 
-void push_operator(Stacks& s, char code) {
-  if (s.operator_count == stack_size) fail(s, Outcome::rejected);
-  s.operators[s.operator_count++] = code;
-}
-
-void push_operand(Stacks& s, Value v) {
-  if (s.operand_count == stack_size) fail(s, Outcome::rejected);
-  s.operands[s.operand_count++] = v;
-}
-
-// Applies the top operator to the top operand (unary) or the top two (binary),
-// leaves the result in their place and pops the operator. The right operand is
-// the top one; the left one was pushed before it.
+// Applies the top code to the top operand (unary) or the top two (binary),
+// leaves the result in their place and pops the code.
+//
+// An operand is always there. The scan reduces only where an operator is
+// expected, right after an operand, and each binary code keeps its left
+// operand beneath it on the stack. Only the end of the text can come with no
+// operand at all, and scan() refuses that before it reduces.
 inline void reduce(Stacks& s) {
-  if (s.operand_count == 0 || s.operator_count == 0) fail(s, Outcome::rejected);
-  const char c = s.operators[--s.operator_count];
-  Value& top = s.operands[s.operand_count - 1];
-  if (c == '~') return;
-  if (c == '_') {
-    top = common::negate(top);
-    return;
-  }
-  // A binary operator, or a '(' never closed, found at the end of the text.
-  if (s.operand_count == 1 || c == '(') fail(s, Outcome::rejected);
-  const Value b = top;
-  Value& a = s.operands[--s.operand_count - 1];
-  switch (c) {
-    case '+': a = common::add(a, b); break;
-    case '-': a = common::subtract(a, b); break;
-    case '*': a = common::multiply(a, b); break;
-    default:
-      if (b == 0) fail(s, Outcome::zero_divisor);
-      a = common::divide(a, b);
+  Value& top = s.top_operand;
+  switch (s.pop_operator()) {
+    case Code::add: {
+      const Value b = pop_right_operand(s);
+      top = common::add(top, b);
+      break;
+    }
+    case Code::subtract: {
+      const Value b = pop_right_operand(s);
+      top = common::subtract(top, b);
+      break;
+    }
+    case Code::multiply: {
+      const Value b = pop_right_operand(s);
+      top = common::multiply(top, b);
+      break;
+    }
+    case Code::divide: {
+      const Value b = pop_right_operand(s);
+      if (b == 0) s.fail(Outcome::zero_divisor);
+      top = common::divide(top, b);
+      break;
+    }
+    case Code::unary_plus:
+      break;
+    case Code::unary_minus:
+      top = common::negate(top);
+      break;
+    case Code::open:
+    case Code::bottom_mark:
+      // A '(' never closed, found at the end of the text. (The bottom mark
+      // stops every reduction, so it never comes here.)
+      s.fail(Outcome::rejected);
   }
 }
 
-// Reduces while the stack is not empty and its top code binds at least as
-// tightly as min_precedence.
-inline void reduce_down_to(Stacks& s, int min_precedence) {
-  while (s.operator_count > 0 && top_precedence(s) >= min_precedence) reduce(s);
+// Reduces while the top code binds at least as tightly as weakest, the first
+// code of its level.
+inline void reduce_down_to(Stacks& s, Code weakest) {
+  while (s.top_code >= weakest) reduce(s);
 }
+
+// The digit's value, or 10 and more for any other character.
+unsigned digit_value(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
 
 // A literal: the run of digits that starts at text, no greater than
 // 2147483647, with any number of leading zeros. Returns where it ends.
-const char* push_literal(Stacks& s, const char* text, const char* end) {
+inline const char* push_literal(Stacks& s, const char* text, const char* end) {
   // n stays below 2^31 before each step, so n * 10 + 9 fits in 64 bits.
-  std::uint64_t n = 0;
-  do {
-    n = n * 10 + static_cast<std::uint64_t>(*text - '0');
-    if (n > 2147483647U) fail(s, Outcome::rejected);
-  } while (++text != end && is_digit(*text));
-  push_operand(s, static_cast<Value>(n));
+  std::uint64_t n = digit_value(*text);
+  unsigned digit;
+  while (++text != end && (digit = digit_value(*text)) <= 9) {
+    n = n * 10 + digit;
+    if (n > 2147483647U) s.fail(Outcome::rejected);
+  }
+  s.push_operand(static_cast<Value>(n));
   return text;
 }
 
 enum class Action : std::uint8_t { reject, literal, sign, binary, open, close, skip };
 
-// What a character does where an operand is expected, and where an operator is.
-struct Rule {
+// What a character does where an operand is expected, and where an operator
+// is; the codes it stacks as a sign and as a binary operator; and, as a binary
+// operator, the weakest code it reduces before it is stacked.
+// Eight bytes, so that a character's rule is found with a shift.
+struct alignas(8) Rule {
   Action where_operand = Action::reject;
   Action where_operator = Action::reject;
+  Code sign = Code::bottom_mark;
+  Code binary = Code::bottom_mark;
+  Code reduces_from = Code::bottom_mark;
 };
 
 constexpr std::array<Rule, 256> rules = [] {
   std::array<Rule, 256> table{};
   for (char d = '0'; d <= '9'; ++d) table[static_cast<unsigned char>(d)] = {Action::literal, Action::reject};
-  table['+'] = table['-'] = {Action::sign, Action::binary};
-  table['*'] = table['/'] = {Action::reject, Action::binary};
+  table['+'] = {Action::sign, Action::binary, Code::unary_plus, Code::add, Code::add};
+  table['-'] = {Action::sign, Action::binary, Code::unary_minus, Code::subtract, Code::add};
+  table['*'] = {Action::reject, Action::binary, Code::bottom_mark, Code::multiply, Code::multiply};
+  table['/'] = {Action::reject, Action::binary, Code::bottom_mark, Code::divide, Code::multiply};
   table['('] = {Action::open, Action::reject};
   table[')'] = {Action::reject, Action::close};
   table[' '] = table['\t'] = {Action::skip, Action::skip};
   return table;
 }();
 
-// Scans the text once and leaves the value as the only operand. It stays out
-// of scan_into(): a compiler keeps the locals of a function that calls setjmp
-// in memory, which would slow every step of the scan.
-[[gnu::noinline]] void scan(Stacks& s, std::string_view text) {
-  bool expect_operand = true;
-  const char* end = text.data() + text.size();
-  for (const char* p = text.data(); p != end;) {
-    const char c = *p;
-    const Rule& rule = rules[static_cast<unsigned char>(c)];
-    switch (expect_operand ? rule.where_operand : rule.where_operator) {
-      case Action::reject:
-        fail(s, Outcome::rejected);
-      case Action::literal:
-        p = push_literal(s, p, end);
-        expect_operand = false;
-        continue;
+const Rule& rule_for(char c) { return rules[static_cast<unsigned char>(c)]; }
+
+// Where an operand is expected: signs, '(' and blanks, up to and including
+// the literal. Returns where the literal ends, or the end of the text.
+inline const char* read_operand(Stacks& s, const char* p, const char* end) {
+  for (; p != end; ++p) {
+    const Rule& rule = rule_for(*p);
+    switch (rule.where_operand) {
+      case Action::literal: [[likely]]
+        return push_literal(s, p, end);
       case Action::sign:
         // One sign to an operand: a second one, even behind blanks, is refused.
-        if (top_precedence(s) == unary_precedence) fail(s, Outcome::rejected);
-        push_operator(s, c == '+' ? '~' : '_');
-        break;
-      case Action::binary:
-        reduce_down_to(s, precedence[static_cast<unsigned char>(c)]);
-        push_operator(s, c);
-        expect_operand = true;
+        if (s.top_code >= Code::unary_plus) s.fail(Outcome::rejected);
+        s.push_operator(rule.sign);
         break;
       case Action::open:
-        push_operator(s, '(');
-        break;
-      case Action::close:
-        reduce_down_to(s, open_precedence + 1);
-        if (s.operator_count == 0 || s.operators[s.operator_count - 1] != '(') fail(s, Outcome::rejected);
-        --s.operator_count;
-        expect_operand = false;
+        s.push_operator(Code::open);
         break;
       case Action::skip:
         break;
+      default:
+        s.fail(Outcome::rejected);
     }
-    ++p;
   }
-  // The end of the text closes everything; a '(' left over is refused by reduce.
-  reduce_down_to(s, open_precedence);
-  if (s.operand_count != 1) fail(s, Outcome::rejected);
+  return end;
 }
 
-// The jump target. It is a function of its own so that the Stacks it reads
-// after a jump live in the caller, not among its own locals.
-bool scan_into(Stacks& s, std::string_view text) {
-  if (setjmp(s.on_error) != 0) return false;
-  scan(s, text);
+// Where an operator is expected: ')' and blanks, up to and including a binary
+// operator. Returns where the next operand may start, or the end of the text.
+inline const char* read_operator(Stacks& s, const char* p, const char* end) {
+  for (; p != end; ++p) {
+    const Rule& rule = rule_for(*p);
+    switch (rule.where_operator) {
+      case Action::binary: [[likely]]
+        reduce_down_to(s, rule.reduces_from);
+        s.push_operator(rule.binary);
+        return p + 1;
+      case Action::close:
+        reduce_down_to(s, Code::add);
+        if (s.top_code != Code::open) s.fail(Outcome::rejected);
+        s.pop_operator();
+        break;
+      case Action::skip:
+        break;
+      default:
+        s.fail(Outcome::rejected);
+    }
+  }
+  return end;
+}
+
+// Scans the text once, an operand and then an operator at a time, and returns
+// the value left as the only operand. It stays out of scan_into(): a compiler
+// keeps the locals of a function that calls setjmp in memory, which would slow
+// every step of the scan.
+[[gnu::noinline]] Value scan(Exit& exit, std::string_view text) {
+  Stacks s{exit};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    p = read_operand(s, p, end);
+    p = read_operator(s, p, end);
+  }
+  // The end of the text closes everything; a '(' left over is refused by
+  // reduce. A text without a literal has no operand for its signs and groups.
+  if (s.operand_count == 0) s.fail(Outcome::rejected);
+  reduce_down_to(s, Code::open);
+  if (s.operand_count != 1) s.fail(Outcome::rejected);
+  return s.top_operand;
+}
+
+// The jump target. It is a function of its own so that the Exit it reads
+// after a jump lives in the caller, not among its own locals.
+bool scan_into(Exit& exit, std::string_view text, Value& value) {
+  if (setjmp(exit.on_error) != 0) return false;
+  value = scan(exit, text);
   return true;
 }
 
 }  // namespace
 
 Result evaluate(std::string_view text) {
-  Stacks s{};
-  if (!scan_into(s, text)) return {s.outcome, 0};
-  return {Outcome::value, s.operands[0]};
+  Exit exit;
+  Value value = 0;
+  if (!scan_into(exit, text, value)) return {exit.outcome, 0};
+  return {Outcome::value, value};
 }
 
 }  // namespace stackexp_core
