@@ -97,7 +97,9 @@ inline Value pop_right_operand(Stacks& s) {
 // An operand is always there. The scan reduces only where an operator is
 // expected, right after an operand, and each binary code keeps its left
 // operand beneath it on the stack. Only the end of the text can come with no
-// operand at all, and scan() refuses that before it reduces.
+// operand at all, which scan() refuses before it reduces, or with a binary
+// code whose right operand never came ("1+"), which pop_right_operand()
+// refuses.
 inline void reduce(Stacks& s) {
   Value& top = s.top_operand;
   switch (s.pop_operator()) {
