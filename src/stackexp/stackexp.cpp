@@ -137,6 +137,12 @@ inline void reduce(Stacks& s) {
   }
 }
 
+// The first code of a code's level: the weakest code an incoming binary
+// operator reduces.
+constexpr Code first_of_level(Code code) {
+  return static_cast<Code>(static_cast<unsigned>(code) & ~1U);
+}
+
 // Reduces while the top code binds at least as tightly as weakest, the first
 // code of its level.
 inline void reduce_down_to(Stacks& s, Code weakest) {
@@ -163,24 +169,22 @@ inline const char* push_literal(Stacks& s, const char* text, const char* end) {
 enum class Action : std::uint8_t { reject, literal, sign, binary, open, close, skip };
 
 // What a character does where an operand is expected, and where an operator
-// is; the codes it stacks as a sign and as a binary operator; and, as a binary
-// operator, the weakest code it reduces before it is stacked.
-// Eight bytes, so that a character's rule is found with a shift.
+// is, and the codes it stacks as a sign and as a binary operator. Eight bytes,
+// so that a character's rule is found with a shift.
 struct alignas(8) Rule {
   Action where_operand = Action::reject;
   Action where_operator = Action::reject;
   Code sign = Code::bottom_mark;
   Code binary = Code::bottom_mark;
-  Code reduces_from = Code::bottom_mark;
 };
 
 constexpr std::array<Rule, 256> rules = [] {
   std::array<Rule, 256> table{};
   for (char d = '0'; d <= '9'; ++d) table[static_cast<unsigned char>(d)] = {Action::literal, Action::reject};
-  table['+'] = {Action::sign, Action::binary, Code::unary_plus, Code::add, Code::add};
-  table['-'] = {Action::sign, Action::binary, Code::unary_minus, Code::subtract, Code::add};
-  table['*'] = {Action::reject, Action::binary, Code::bottom_mark, Code::multiply, Code::multiply};
-  table['/'] = {Action::reject, Action::binary, Code::bottom_mark, Code::divide, Code::multiply};
+  table['+'] = {Action::sign, Action::binary, Code::unary_plus, Code::add};
+  table['-'] = {Action::sign, Action::binary, Code::unary_minus, Code::subtract};
+  table['*'] = {Action::reject, Action::binary, Code::bottom_mark, Code::multiply};
+  table['/'] = {Action::reject, Action::binary, Code::bottom_mark, Code::divide};
   table['('] = {Action::open, Action::reject};
   table[')'] = {Action::reject, Action::close};
   table[' '] = table['\t'] = {Action::skip, Action::skip};
@@ -221,7 +225,7 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
     const Rule& rule = rule_for(*p);
     switch (rule.where_operator) {
       case Action::binary: [[likely]]
-        reduce_down_to(s, rule.reduces_from);
+        reduce_down_to(s, first_of_level(rule.binary));
         s.push_operator(rule.binary);
         return p + 1;
       case Action::close:
