@@ -26,15 +26,16 @@ void check(std::string_view word) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::vector<const char*> arguments;
-  for (std::size_t start = 0; start <= bytes.size();) {
-    arguments.push_back(bytes.c_str() + start);
-    const std::size_t nul = bytes.find('\0', start);
+  // The cutter writes the word over the line, so it gets a copy of its own.
+  std::string line = bytes;
+  std::vector<char*> arguments;
+  for (std::size_t start = 0; start <= line.size();) {
+    arguments.push_back(line.data() + start);
+    const std::size_t nul = line.find('\0', start);
     if (nul == std::string::npos) break;
     start = nul + 1;
   }
-  std::string storage;
-  const std::string_view word = miniexp_core::first_word(arguments, storage);
+  const std::string_view word = miniexp_core::first_word(arguments);
   // The word is made of the line's bytes, less quote marks: never longer.
   if (word.size() > bytes.size()) std::abort();
   check(word);

@@ -1,26 +1,35 @@
 #include "output.hpp"
 
-#include <sys/uio.h>
-
 #include <cerrno>
-#include <csignal>
 
 namespace common {
 
-int write_all(int fd, std::initializer_list<std::string_view> pieces) {
-  iovec vectors[max_pieces];
+int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write) {
+  sys::Piece vectors[max_pieces];
   if (pieces.size() > max_pieces) return EINVAL;
   int count = 0;
-  std::size_t total = 0;
-  for (std::string_view piece : pieces) {
-    if (piece.empty()) continue;
-    vectors[count++] = {const_cast<char*>(piece.data()), piece.size()};
-    total += piece.size();
+  for (std::string_view piece : pieces)
+    if (!piece.empty()) vectors[count++] = {piece.data(), piece.size()};
+
+  sys::Piece* next = vectors;
+  while (count > 0) {
+    const std::intptr_t written = write(fd, next, count);
+    if (written == -sys::interrupted) continue;
+    if (written < 0) return failure_code(-written);
+    if (written == 0) return short_write_code;
+    // Drop what was written: whole pieces, then the front of the next one.
+    auto done = static_cast<std::size_t>(written);
+    while (count > 0 && done >= next->size) {
+      done -= next->size;
+      ++next;
+      --count;
+    }
+    if (count > 0) {
+      next->data += done;
+      next->size -= done;
+    }
   }
-  if (total == 0) return 0;
-  const ssize_t written = writev(fd, vectors, count);
-  if (written < 0) return errno;
-  return static_cast<std::size_t>(written) == total ? 0 : short_write_code;
+  return 0;
 }
 
 RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
@@ -52,7 +61,5 @@ int write_or_report(std::initializer_list<std::string_view> pieces, CodeLocation
   const int code = write_all(1, pieces);
   return code == 0 ? 0 : runtime_error(code, where);
 }
-
-void ignore_sigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace common

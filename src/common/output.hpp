@@ -1,13 +1,15 @@
-// Checked writes and the run-time error report, shared by the entries.
+// Complete writes and the run-time error report, shared by the entries.
 //
-// A write is one writev(2) call whose result is checked: stdio and iostreams
-// buffer, and a failure they meet at exit never reaches the exit status.
+// Every write is checked: stdio and iostreams buffer, and a failure they meet
+// at exit never reaches the exit status.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+
+#include "common/system.hpp"
 
 namespace common {
 
@@ -19,13 +21,22 @@ struct CodeLocation {
 };
 
 inline constexpr int zero_divisor_code = 200;
+// A write that makes no progress, and any failure whose error number an exit
+// status cannot carry.
 inline constexpr int short_write_code = 101;
 
-// Writes the pieces, at most max_pieces of them, one after the other, with a
-// single system call. Returns 0 when every byte was written, 101 when fewer
-// were, otherwise the errno of the failure.
+// The code, and so the exit status, that a write failing with error stands for.
+constexpr int failure_code(std::intptr_t error) { return error >= 1 && error <= 255 ? static_cast<int>(error) : short_write_code; }
+
+// The call that write_all makes: sys::write, or a test's stand-in.
+using WriteCall = std::intptr_t (*)(int fd, const sys::Piece* pieces, int count);
+
+// Writes the pieces, at most max_pieces of them, in order, to the end: a
+// write that takes only a part is followed by one for the rest, and one that a
+// signal interrupted is made again. Returns 0 when every byte was written,
+// otherwise the failure's code: 101 for a write that wrote nothing.
 inline constexpr std::size_t max_pieces = 4;
-int write_all(int fd, std::initializer_list<std::string_view> pieces);
+int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write = sys::write);
 
 // "Runtime error CCC at SSSS:OOOO." and CR LF.
 struct RuntimeErrorText {
@@ -43,9 +54,5 @@ int runtime_error(int code, CodeLocation where);
 // Writes the pieces to standard output. Returns 0, or, when the write failed,
 // the exit status of the run-time error report given for it at where.
 int write_or_report(std::initializer_list<std::string_view> pieces, CodeLocation where);
-
-// A pipe whose reader has gone then fails the write with EPIPE, which the
-// write's check reports, instead of killing the process silently.
-void ignore_sigpipe();
 
 }  // namespace common

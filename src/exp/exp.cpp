@@ -16,6 +16,7 @@ struct State {
   const char* end;
   int nesting_depth = 0;  // binary operations pending
   int open_groups = 0;    // '(' read whose ')' is not
+  common::StackGuard stack;
   Outcome outcome = Outcome::value;
   std::jmp_buf on_error;
 };
@@ -46,7 +47,7 @@ Value add_exp(State& s);
 
 // '(' <add-exp> ')', the first character being the '('.
 Value group(State& s) {
-  if (s.open_groups == max_open_groups) fail(s, Outcome::too_deep);
+  if (s.open_groups == max_open_groups || !s.stack.has_room(s.open_groups)) fail(s, Outcome::too_deep);
   ++s.open_groups;
   drop_first(s);
   const Value v = add_exp(s);
@@ -125,8 +126,8 @@ bool evaluate_into(State& s, Value& v) {
 
 }  // namespace
 
-Result evaluate(std::string_view text) {
-  State s{text.data(), text.data() + text.size(), 0, 0, Outcome::value, {}};
+Result evaluate(std::string_view text, common::StackGuard stack) {
+  State s{text.data(), text.data() + text.size(), 0, 0, stack, Outcome::value, {}};
   Value v = 0;
   evaluate_into(s, v);
   return {s.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};

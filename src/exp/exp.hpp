@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "common/stack_guard.hpp"
 #include "common/value.hpp"
 
 namespace exp_core {
@@ -18,13 +19,13 @@ namespace exp_core {
 // More binary operations than this pending at once is too deep nesting.
 inline constexpr int max_pending_operations = 6;
 // More parenthesised groups than this open at once is too deep nesting too,
-// so that no word can exhaust the stack.
+// and so is a group that the stack has no room for: no word can exhaust it.
 inline constexpr int max_open_groups = 1000;
 
 enum class Outcome {
   value,         // the text began with a whole <add-exp>; text may be left over
   syntax_error,  // the grammar could not go on at rest
-  too_deep,      // a seventh pending operation, or a group past max_open_groups
+  too_deep,      // a seventh pending operation, or a group past max_open_groups or the stack
   zero_divisor,
 };
 
@@ -34,6 +35,9 @@ struct Result {
   std::string_view rest;  // the text not read: left over, or where the syntax error is
 };
 
-Result evaluate(std::string_view text);
+// stack bounds the groups by the room on the stack; the entry passes the
+// process's own, and a caller that passes none relies on max_open_groups.
+Result evaluate(std::string_view text, common::StackGuard stack);
+inline Result evaluate(std::string_view text) { return evaluate(text, common::StackGuard{}); }
 
 }  // namespace exp_core

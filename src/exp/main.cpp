@@ -68,6 +68,6 @@ int report(const exp_core::Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  common::ignore_sigpipe();
-  return report(exp_core::evaluate(common::argument_word(argc, argv)));
+  common::sys::ignore_write_signals();
+  return report(exp_core::evaluate(common::argument_word(argc, argv), common::StackGuard{common::stack_floor}));
 }

@@ -1,9 +1,9 @@
 // miniexp WORD: evaluates WORD in one pass and writes its value.
 #include <span>
-#include <string>
 
 #include "common/decimal.hpp"
 #include "common/output.hpp"
+#include "common/stack_guard.hpp"
 #include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
 
@@ -28,8 +28,8 @@ int report(const miniexp_core::Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  common::ignore_sigpipe();
-  const std::span<const char* const> arguments(argv + (argc > 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-  std::string storage;
-  return report(miniexp_core::evaluate(miniexp_core::first_word(arguments, storage)));
+  common::sys::ignore_write_signals();
+  const std::span<char* const> arguments(argv + (argc > 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  const std::string_view word = miniexp_core::first_word(arguments);
+  return report(miniexp_core::evaluate(word, common::StackGuard{common::stack_floor}));
 }

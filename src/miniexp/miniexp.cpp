@@ -20,6 +20,7 @@ struct State {
   std::string_view text;
   std::size_t cursor = 0;
   int open_groups = 0;
+  common::StackGuard stack;
   Outcome outcome = Outcome::value;
 };
 
@@ -85,7 +86,7 @@ Value eval_group(State& s) {
     }
     r.expect_operand = 0;
     if (code == open_group) {
-      if (s.open_groups == max_open_groups) {
+      if (s.open_groups == max_open_groups || !s.stack.has_room(s.open_groups)) {
         s.outcome = Outcome::too_deep;
         return 0;
       }
@@ -105,8 +106,8 @@ Value eval_group(State& s) {
 
 }  // namespace
 
-Result evaluate(std::string_view word) {
-  State s{word};
+Result evaluate(std::string_view word, common::StackGuard stack) {
+  State s{word, 0, 0, stack};
   const Value v = eval_group(s);
   return {s.outcome, v};
 }

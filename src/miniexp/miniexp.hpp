@@ -11,12 +11,13 @@
 
 #include <string_view>
 
+#include "common/stack_guard.hpp"
 #include "common/value.hpp"
 
 namespace miniexp_core {
 
 // More groups than this open below the outermost level is too deep nesting,
-// so that no word can exhaust the stack.
+// and so is a group that the stack has no room for: no word can exhaust it.
 inline constexpr int max_open_groups = 1000;
 
 enum class Outcome { value, zero_divisor, too_deep };
@@ -26,8 +27,11 @@ struct Result {
   common::Value value;  // for Outcome::value
 };
 
-// Evaluates the word as one outermost level. The word is only read.
-Result evaluate(std::string_view word);
+// Evaluates the word as one outermost level. The word is only read. stack
+// bounds the groups by the room on the stack; the entry passes the process's
+// own, and a caller that passes none relies on max_open_groups.
+Result evaluate(std::string_view word, common::StackGuard stack);
+inline Result evaluate(std::string_view word) { return evaluate(word, common::StackGuard{}); }
 
 // The character code of byte b: b - 40, taken modulo 256 as a signed 8-bit
 // number. The end of the text reads as byte 0, code -40.

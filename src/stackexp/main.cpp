@@ -25,6 +25,6 @@ int report(const stackexp_core::Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  common::ignore_sigpipe();
+  common::sys::ignore_write_signals();
   return report(stackexp_core::evaluate(common::argument_word(argc, argv)));
 }

@@ -1,17 +1,29 @@
 // Runs a built program once for each row of a case file and compares its
 // standard output, standard error and exit status byte for byte.
 //
-//   e2e_runner PROGRAM CASES [gtest flags]
+//   e2e_runner PROGRAM CASES [--sanitized] [gtest flags]
 //
 // Columns of a row:
-//   arguments | exit status | standard output | standard error | standard output is
-// Each field of the first column is one argument. The last column says where
-// standard output goes: "pipe" (captured, the default), "full" (/dev/full),
-// "closed", or "gone" (a pipe whose reader has gone). Only a pipe is captured,
-// so a row with another one expects no standard output of its own.
+//   arguments | exit status | standard output | standard error | surroundings
+// Each field of the first column is one argument. The last column says what
+// the program runs in, as words:
+//   pipe      standard output is a pipe that is read (the default)
+//   file      standard output is a file, read once the program has ended
+//   full      standard output is /dev/full
+//   closed    standard output is closed
+//   gone      standard output is a pipe whose reader has gone
+//   stack=K   a soft stack limit of K KiB
+//   fsize=B   a file-size limit of B bytes
+//   as=K      an address-space limit of K KiB (not under the sanitizers,
+//             whose shadow memory needs far more: --sanitized skips the row)
+//   stop      once the pipe is full and the program waits in its write, the
+//             program is stopped and continued before the pipe is read
+// Only a pipe or a file is captured, so a row with another standard output
+// expects none of its own.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +31,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,15 +86,77 @@ void drain(int out_fd, int err_fd, Outcome& o, pid_t child) {
   }
 }
 
-Outcome run(const std::string& program, const std::vector<std::string>& arguments, const std::string& stdout_is) {
+// What a row's program runs in: its last column.
+struct Surroundings {
+  std::string stdout_is = "pipe";
+  std::vector<std::pair<int, rlim_t>> limits;  // soft limits, as setrlimit's resource and value
+  bool needs_address_space = false;
+  bool stop_in_write = false;
+  std::string error;  // a word the runner does not know, or ""
+};
+
+Surroundings surroundings(const cases::Fields& words) {
+  Surroundings s;
+  for (const std::string& word : words) {
+    const std::size_t equals = word.find('=');
+    const std::string key = word.substr(0, equals);
+    const rlim_t n = equals == std::string::npos ? 0 : std::stoull(word.substr(equals + 1));
+    if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone") s.stdout_is = word;
+    else if (word == "stop") s.stop_in_write = true;
+    else if (key == "stack" && equals != std::string::npos) s.limits.emplace_back(RLIMIT_STACK, n * 1024);
+    else if (key == "fsize" && equals != std::string::npos) s.limits.emplace_back(RLIMIT_FSIZE, n);
+    else if (key == "as" && equals != std::string::npos) {
+      s.limits.emplace_back(RLIMIT_AS, n * 1024);
+      s.needs_address_space = true;
+    } else s.error = "unknown surroundings " + word;
+  }
+  if (s.stop_in_write && s.stdout_is != "pipe") s.error = "stop needs standard output to be a pipe";
+  return s;
+}
+
+// Whether the child sleeps in a write to the pipe, which it has filled: the
+// pipe is full when less than a page of it is free, since writes fill it in
+// pages.
+bool waits_in_full_pipe(pid_t child, int read_end) {
+  int queued = 0;
+  const int capacity = fcntl(read_end, F_GETPIPE_SZ);
+  const auto page = static_cast<int>(sysconf(_SC_PAGESIZE));
+  if (ioctl(read_end, FIONREAD, &queued) != 0 || queued <= capacity - page) return false;
+  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0;
+}
+
+// Stops the child and continues it while it waits in its write, which then
+// returns having written a part.
+std::string stop_and_continue(pid_t child, int read_end) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!waits_in_full_pipe(child, read_end)) {
+    if (std::chrono::steady_clock::now() > deadline) return "never waited in a write to a full pipe";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  int wstatus = 0;
+  if (kill(child, SIGSTOP) != 0 || waitpid(child, &wstatus, WUNTRACED) != child || !WIFSTOPPED(wstatus))
+    return "could not stop the program";
+  if (kill(child, SIGCONT) != 0) return "could not continue the program";
+  return "";
+}
+
+Outcome run(const std::string& program, const std::vector<std::string>& arguments, const Surroundings& where) {
   Outcome o;
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
   if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
+  const std::string& stdout_is = where.stdout_is;
   if (stdout_is == "gone") {
     close(out_pipe[0]);  // before the child exists, so it never has a reader
     out_pipe[0] = -1;
   }
+  char file_name[] = "/tmp/e2e_runner_stdout_XXXXXX";
+  int file = -1;
+  if (stdout_is == "file" && (file = mkstemp(file_name)) < 0) return {{}, {}, -1, 0, std::strerror(errno)};
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -93,13 +171,22 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
       dup2(open("/dev/full", O_WRONLY), 1);
     } else if (stdout_is == "closed") {
       close(1);
+    } else if (stdout_is == "file") {
+      dup2(file, 1);
     } else {
       dup2(out_pipe[1], 1);
     }
     dup2(err_pipe[1], 2);
-    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], file})
       if (fd > 2) close(fd);
-    signal(SIGPIPE, SIG_DFL);  // the program must deal with it itself
+    signal(SIGPIPE, SIG_DFL);  // the program must deal with these itself
+    signal(SIGXFSZ, SIG_DFL);
+    for (const auto& [resource, value] : where.limits) {
+      rlimit limit{};
+      getrlimit(resource, &limit);
+      limit.rlim_cur = value;
+      setrlimit(resource, &limit);
+    }
     execv(program.c_str(), argv.data());
     const std::string why = std::string("e2e_runner: cannot run the program: ") + std::strerror(errno) + "\n";
     (void)!write(2, why.data(), why.size());
@@ -108,7 +195,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (child < 0) o.failure = std::string("fork: ") + std::strerror(errno);
-  else drain(stdout_is == "pipe" ? out_pipe[0] : -1, err_pipe[0], o, child);
+  else if (where.stop_in_write) o.failure = stop_and_continue(child, out_pipe[0]);
+  if (child > 0) drain(stdout_is == "pipe" ? out_pipe[0] : -1, err_pipe[0], o, child);
   if (out_pipe[0] >= 0) close(out_pipe[0]);
   close(err_pipe[0]);
   if (child > 0) {
@@ -119,6 +207,12 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
     o.max_rss_kib = usage.ru_maxrss;
     if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
     else if (o.failure.empty()) o.failure = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+  }
+  if (file >= 0) {
+    std::ifstream written(file_name, std::ios::binary);
+    o.out.assign(std::istreambuf_iterator<char>(written), {});
+    close(file);
+    unlink(file_name);
   }
   return o;
 }
@@ -136,18 +230,20 @@ std::string describe(const std::vector<std::string>& arguments) {
 
 class Case : public testing::Test {
  public:
-  Case(std::string program, cases::Row row) : program_(std::move(program)), row_(std::move(row)) {}
+  Case(std::string program, std::string case_file, cases::Row row, bool sanitized)
+      : program_(std::move(program)), case_file_(std::move(case_file)), row_(std::move(row)), sanitized_(sanitized) {}
 
   void TestBody() override {
+    const std::string at = case_file_ + ":" + std::to_string(row_.line);
     const std::vector<std::string> arguments = row_.fields(0);
     const std::string status = row_.joined(1);
-    const std::string stdout_is = row_.columns.size() > 4 ? row_.joined(4) : "pipe";
-    ASSERT_TRUE(stdout_is == "pipe" || stdout_is == "full" || stdout_is == "closed" || stdout_is == "gone")
-        << "line " << row_.line << ": unknown standard output " << stdout_is;
-    ASSERT_FALSE(status.empty()) << "line " << row_.line << ": no exit status";
+    const Surroundings where = surroundings(row_.fields(4));
+    ASSERT_EQ(where.error, "") << at;
+    ASSERT_FALSE(status.empty()) << at << ": no exit status";
+    if (sanitized_ && where.needs_address_space) GTEST_SKIP() << at << ": an address-space limit under the sanitizers";
 
-    const Outcome o = run(program_, arguments, stdout_is);
-    SCOPED_TRACE("case at line " + std::to_string(row_.line) + ": " + describe(arguments));
+    const Outcome o = run(program_, arguments, where);
+    SCOPED_TRACE(at + ": " + describe(arguments));
     ASSERT_EQ(o.failure, "");
     EXPECT_EQ(o.status, std::stoi(status));
     EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.joined(2))) << "standard output";
@@ -157,28 +253,33 @@ class Case : public testing::Test {
 
  private:
   std::string program_;
+  std::string case_file_;
   cases::Row row_;
+  bool sanitized_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s PROGRAM CASES [gtest flags]\n", argv[0]);
+  const bool sanitized = argc == 4 && std::string_view(argv[3]) == "--sanitized";
+  if (argc != 3 && !sanitized) {
+    std::fprintf(stderr, "usage: %s PROGRAM CASES [--sanitized] [gtest flags]\n", argv[0]);
     return 2;
   }
   const std::string program = argv[1];
-  const cases::CaseFile file = cases::read_case_file(argv[2]);
+  const std::string case_path = argv[2];
+  const cases::CaseFile file = cases::read_case_file(case_path);
   if (!file.error.empty()) {
-    std::fprintf(stderr, "%s\n", file.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", case_path.c_str(), file.error.c_str());
     return 2;
   }
-  std::string suite = program.substr(program.find_last_of('/') + 1);
+  const std::string suite = program.substr(program.find_last_of('/') + 1);
+  const std::string case_file = case_path.substr(case_path.find_last_of('/') + 1);
   for (const cases::Row& row : file.rows) {
     const std::string name = "line_" + std::to_string(row.line);
     testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, argv[2], row.line,
-                          [=]() -> testing::Test* { return new Case(program, row); });
+                          [=]() -> testing::Test* { return new Case(program, case_file, row, sanitized); });
   }
   return RUN_ALL_TESTS();
 }

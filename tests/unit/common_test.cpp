@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "common/argument_word.hpp"
 #include "common/decimal.hpp"
 #include "common/output.hpp"
+#include "common/stack_guard.hpp"
 #include "common/value.hpp"
 
 namespace {
@@ -85,28 +88,125 @@ TEST(ArgumentWord, WordLengthFindsTheFirstSeparatorAtEveryOffset) {
   EXPECT_EQ(common::word_length(""), 0U);
 }
 
-TEST(WriteAll, ReportsFailuresWithTheirCodes) {
+TEST(WriteAll, WritesToThePipeAndReportsTheSystemsError) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   EXPECT_EQ(common::write_all(fds[1], {"ab", "", "c"}), 0);
   char got[4] = {};
   ASSERT_EQ(read(fds[0], got, 3), 3);
   EXPECT_STREQ(got, "abc");
-
-  // A pipe with room for less than is asked takes part of it: a short write.
-  ASSERT_EQ(fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
-  const std::string page(4096, 'x');
-  while (write(fds[1], page.data(), page.size()) > 0) {
-  }
-  std::string drained(4096, '\0');
-  ASSERT_EQ(read(fds[0], drained.data(), drained.size()), 4096);
-  EXPECT_EQ(common::write_all(fds[1], {page, page}), common::short_write_code);
-
   close(fds[0]);
   close(fds[1]);
   EXPECT_EQ(common::write_all(fds[1], {"x"}), EBADF);
   EXPECT_EQ(common::write_all(fds[1], {""}), 0) << "nothing to write is no failure";
   EXPECT_EQ(common::write_all(1, {"a", "b", "c", "d", "e"}), EINVAL) << "more pieces than it can hold";
+}
+
+// A stand-in for the write call that plays a script: each call takes the next
+// result, a count of bytes to take (as far as there are) or minus an error
+// number, and what it takes is appended to written.
+struct Script {
+  std::vector<std::intptr_t> results;
+  std::size_t calls = 0;
+  std::string written;
+};
+Script script;
+
+std::intptr_t scripted_write(int, const common::sys::Piece* pieces, int count) {
+  const std::intptr_t result = script.calls < script.results.size() ? script.results[script.calls] : 1000;
+  ++script.calls;
+  std::intptr_t left = result;
+  for (int i = 0; i < count && left > 0; ++i) {
+    const std::size_t take = std::min(pieces[i].size, static_cast<std::size_t>(left));
+    script.written.append(pieces[i].data, take);
+    left -= static_cast<std::intptr_t>(take);
+  }
+  return result < 0 ? result : result - left;
+}
+
+TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
+  struct Row {
+    std::vector<std::intptr_t> results;
+    int code;
+    const char* written;
+    std::size_t calls;
+  } rows[] = {
+      {{7}, 0, "abcdefg", 1},
+      {{2, 5}, 0, "abcdefg", 2},                 // a part of the first piece
+      {{3, 1, 3}, 0, "abcdefg", 3},              // a whole piece, then parts of the next
+      {{1, 1, 1, 1, 1, 1, 1}, 0, "abcdefg", 7},  // a byte at a time
+      {{-EINTR, -EINTR, 7}, 0, "abcdefg", 3},    // interrupted before anything was written
+      {{4, -EINTR, 3}, 0, "abcdefg", 3},
+      {{0}, 101, "", 1},                         // no progress at all
+      {{3, 0}, 101, "abc", 2},
+      {{-ENOSPC}, ENOSPC, "", 1},
+      {{5, -EFBIG}, EFBIG, "abcde", 2},          // a file-size limit after a part
+      {{-EPIPE}, EPIPE, "", 1},
+      {{-255}, 255, "", 1},
+      {{-256}, 101, "", 1},                      // an error number no exit status can carry
+      {{-100000}, 101, "", 1},
+  };
+  for (const Row& r : rows) {
+    script = {r.results, 0, ""};
+    EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write), r.code) << ::testing::PrintToString(r.results);
+    EXPECT_EQ(script.written, r.written) << ::testing::PrintToString(r.results);
+    EXPECT_EQ(script.calls, r.calls) << ::testing::PrintToString(r.results);
+  }
+}
+
+TEST(WriteAll, FailureCodesFitAnExitStatus) {
+  for (std::intptr_t error : {0L, 1L, 27L, 255L, 256L, 512L, -1L, 1L << 40})
+    EXPECT_EQ(common::failure_code(error), error >= 1 && error <= 255 ? error : 101) << error;
+}
+
+TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
+  constexpr std::uintptr_t top = 0x7ffd0000'0000;
+  EXPECT_EQ(common::stack_floor_for(top, 64 * 1024), top - 64 * 1024 + common::stack_margin);
+  EXPECT_EQ(common::stack_floor_for(0, 64 * 1024), 0U) << "no top known: no floor";
+  EXPECT_EQ(common::stack_floor_for(top, SIZE_MAX), 0U) << "no limit: no floor";
+  EXPECT_GT(common::stack_floor_for(top, 1024), top) << "a limit under the margin leaves no room";
+}
+
+// Floors for the guard: one above every frame, one below every frame.
+std::uintptr_t no_room() { return UINTPTR_MAX; }
+std::uintptr_t all_room() { return 1; }
+int floors_found = 0;
+std::uintptr_t counted_no_room() {
+  ++floors_found;
+  return UINTPTR_MAX;
+}
+
+TEST(StackGuard, ChecksFromTheUncheckedDepthOn) {
+  common::StackGuard tight(no_room);
+  EXPECT_TRUE(tight.has_room(0));
+  EXPECT_TRUE(tight.has_room(common::unchecked_depth - 1));
+  EXPECT_FALSE(tight.has_room(common::unchecked_depth));
+  common::StackGuard roomy(all_room);
+  EXPECT_TRUE(roomy.has_room(common::unchecked_depth + 500));
+  common::StackGuard none;
+  EXPECT_TRUE(none.has_room(common::unchecked_depth + 500));
+
+  common::StackGuard counted(counted_no_room);
+  for (int depth = 0; depth < 3 * common::unchecked_depth; ++depth) counted.has_room(depth);
+  EXPECT_EQ(floors_found, 1) << "the floor is worked out once, and only when a level needs it";
+}
+
+TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const std::uintptr_t top = common::sys::stack_top();
+  if (top == 0) GTEST_SKIP() << "the system does not say where the stack ends";
+  EXPECT_GT(top, here);
+  // Where the system shows it, the top is the end of the stack's mapping.
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.ends_with("[stack]")) {
+      EXPECT_EQ(top, std::stoull(line.substr(line.find('-') + 1), nullptr, 16)) << line;
+    }
+  }
+  const std::uintptr_t floor = common::stack_floor();
+  if (floor != 0) {
+    EXPECT_LT(floor, here);
+  }
 }
 
 }  // namespace

@@ -37,14 +37,30 @@ TEST(MiniexpCore, CharacterCodes) {
   for (const Row& r : rows) EXPECT_EQ(miniexp_core::character_code(r.byte), r.code) << int{r.byte};
 }
 
+// Arguments laid out as exec lays them out: one after another, each ended by
+// a NUL, in memory that the cutter may write.
+struct ArgumentBlock {
+  explicit ArgumentBlock(const cases::Fields& arguments) {
+    for (const std::string& a : arguments) bytes += a + '\0';
+    for (std::size_t start = 0; start < bytes.size(); start = bytes.find('\0', start) + 1)
+      pointers.push_back(bytes.data() + start);
+  }
+  std::string bytes;
+  std::vector<char*> pointers;
+};
+
 TEST(MiniexpCutter, CaseTable) {
   cases::for_each_row(CASE_DIR "miniexp_words.cases", [](const cases::Row& row) {
-    const cases::Fields arguments = row.fields(0);
-    std::vector<const char*> pointers;
-    for (const std::string& a : arguments) pointers.push_back(a.c_str());
-    std::string storage;
-    EXPECT_EQ(cases::escaped(miniexp_core::first_word(pointers, storage)), cases::escaped(row.joined(1)));
+    ArgumentBlock block(row.fields(0));
+    EXPECT_EQ(cases::escaped(miniexp_core::first_word(block.pointers)), cases::escaped(row.joined(1)));
   });
+}
+
+TEST(MiniexpCutter, AnArgumentThatDoesNotFollowOnEndsTheLine) {
+  char first[] = "\"1";
+  char apart[] = "+2\"";
+  char* const arguments[] = {first, apart};
+  EXPECT_EQ(miniexp_core::first_word(arguments), "1");
 }
 
 }  // namespace

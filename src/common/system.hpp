@@ -1,0 +1,39 @@
+// The programs' one boundary with the system: every call they make to it goes
+// through here, so that the rest of the code is pure and each call can be
+// given a second implementation or a test's stand-in.
+//
+// Each call returns what it did, or minus the error number for a failure, and
+// takes no C library types.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace common::sys {
+
+// One run of bytes of a gathered write.
+struct Piece {
+  const char* data;
+  std::size_t size;
+};
+
+// The error number of a call interrupted by a signal before it did anything.
+inline constexpr int interrupted = 4;
+
+// Writes the pieces, in order, with one call: returns the number of bytes
+// written, which may be fewer than asked, or minus the error number.
+std::intptr_t write(int fd, const Piece* pieces, int count);
+
+// Ignores the signals that a failing write raises (a pipe whose reader has
+// gone, a file past its size limit), so that the write fails with an error
+// number that the program reports instead of being killed silently.
+void ignore_write_signals();
+
+// The soft limit of the stack's size in bytes; SIZE_MAX when there is none.
+std::size_t stack_limit();
+
+// The address just above the highest byte of the process's stack, from which
+// the stack limit counts; 0 when the system does not say.
+std::uintptr_t stack_top();
+
+}  // namespace common::sys

@@ -1,0 +1,51 @@
+// The system boundary over the C library, for every system that has one.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/uio.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "common/system.hpp"
+
+#if defined(__linux__)
+#include <sys/auxv.h>
+
+#include <cstring>
+#endif
+
+namespace common::sys {
+
+static_assert(interrupted == EINTR);
+static_assert(sizeof(Piece) == sizeof(iovec) && offsetof(Piece, data) == offsetof(iovec, iov_base) &&
+              offsetof(Piece, size) == offsetof(iovec, iov_len));
+
+std::intptr_t write(int fd, const Piece* pieces, int count) {
+  const ssize_t written = writev(fd, reinterpret_cast<const iovec*>(pieces), count);
+  return written >= 0 ? written : -errno;
+}
+
+void ignore_write_signals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+std::size_t stack_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+std::uintptr_t stack_top() {
+#if defined(__linux__)
+  // exec copies the program's file name to the top of the stack first, one
+  // pointer's width below its end.
+  const auto* file_name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (file_name == nullptr) return 0;
+  return reinterpret_cast<std::uintptr_t>(file_name) + std::strlen(file_name) + 1 + sizeof(void*);
+#else
+  return 0;
+#endif
+}
+
+}  // namespace common::sys
