@@ -38,7 +38,7 @@ inline std::string_view argument_word(int argc, char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     while (!argument.empty() && !is_word_character(argument.front())) argument.remove_prefix(1);
-    if (!argument.empty()) return argument.substr(0, word_length(argument));
+    if (!argument.empty()) return {argument.data(), word_length(argument)};
   }
   return {};
 }

@@ -4,12 +4,16 @@
 // level, and allow up to 1,000 levels. That fits in the stack a process
 // usually has, but not under every soft stack limit (ulimit -s) it can be
 // started with. So from unchecked_depth levels on, each level compares its
-// frame's address with a floor that leaves margin bytes of the stack below
-// it; a level that finds itself under the floor is refused as too deep
-// nesting, before it could overflow the stack.
+// frame's address with a floor that leaves stack_margin bytes of the stack
+// below it; a level under the floor is refused as too deep nesting, before it
+// could overflow the stack.
 //
-// The floor is worked out from the stack limit the first time a level needs
-// it, so that a run with fewer levels asks the system nothing.
+// The floor is worked out from the stack limit only when a level first needs
+// it, so that a run with fewer levels asks the system nothing. The check
+// itself calls nothing: a call out of the recursion would keep the compiler
+// from holding the evaluation's state in registers across it. So a floor not
+// yet known counts as no room, and the evaluation, which writes nothing and
+// has nothing to undo, starts again once it is known.
 #pragma once
 
 #include <cstddef>
@@ -42,17 +46,30 @@ class StackGuard {
 
   // No floor at all: for callers whose nesting is bounded otherwise.
   constexpr StackGuard() = default;
-  constexpr explicit StackGuard(FindFloor find_floor) : find_floor_(find_floor) {}
+  // A floor that find_floor works out when it is first needed.
+  constexpr explicit StackGuard(FindFloor find_floor) : find_floor_(find_floor), floor_(unknown) {}
 
-  // Whether a level opened with depth levels around it has room.
-  bool has_room(int depth) { return depth < unchecked_depth || frame_above_floor(); }
+  // Whether a level opened with depth levels around it has room. No, too,
+  // while the floor is not known.
+  [[gnu::always_inline]] bool has_room(int depth) {
+    if (depth < unchecked_depth || reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > floor_) return true;
+    wants_floor_ = floor_ == unknown;
+    return false;
+  }
+
+  // Whether has_room() said no for want of the floor; then the evaluation
+  // starts again with a guard that knows it.
+  bool wants_floor() const { return wants_floor_; }
+  StackGuard with_floor() const { return StackGuard(find_floor_, find_floor_()); }
 
  private:
-  [[gnu::noinline]] bool frame_above_floor();
+  static constexpr std::uintptr_t unknown = UINTPTR_MAX;
+
+  constexpr StackGuard(FindFloor find_floor, std::uintptr_t floor) : find_floor_(find_floor), floor_(floor) {}
 
   FindFloor find_floor_ = nullptr;
   std::uintptr_t floor_ = 0;
-  bool floor_known_ = false;
+  bool wants_floor_ = false;
 };
 
 }  // namespace common

@@ -1,6 +1,6 @@
 #include "exp/exp.hpp"
 
-#include <csetjmp>
+#include "common/jump.hpp"
 
 namespace exp_core {
 namespace {
@@ -10,20 +10,21 @@ using common::Value;
 // Everything one evaluation reads and counts. An error ends the evaluation
 // from any depth: fail() records it and jumps back to evaluate(), past the
 // pending levels, which never resume. (No frame in between owns anything that
-// would need unwinding.)
+// would need unwinding.) The jump is the compiler's own, which needs no C
+// library and saves only what the jump back needs.
 struct State {
   const char* rest;  // the text not yet read: rest up to end
   const char* end;
   int nesting_depth = 0;  // binary operations pending
   int open_groups = 0;    // '(' read whose ')' is not
-  common::StackGuard stack;
   Outcome outcome = Outcome::value;
-  std::jmp_buf on_error;
+  common::JumpBuffer on_error;
+  common::StackGuard stack;
 };
 
 [[noreturn]] void fail(State& s, Outcome outcome) {
   s.outcome = outcome;
-  std::longjmp(s.on_error, 1);
+  __builtin_longjmp(s.on_error.words, 1);
 }
 
 // The first character of the text, or '\0' when it is empty. A NUL inside
@@ -119,7 +120,7 @@ Value add_exp(State& s) {
 // The jump target. It is a function of its own so that the State it reads
 // after a jump lives in the caller, not among its own locals.
 bool evaluate_into(State& s, Value& v) {
-  if (setjmp(s.on_error) != 0) return false;
+  if (__builtin_setjmp(s.on_error.words) != 0) return false;
   v = add_exp(s);
   return true;
 }
@@ -127,10 +128,17 @@ bool evaluate_into(State& s, Value& v) {
 }  // namespace
 
 Result evaluate(std::string_view text, common::StackGuard stack) {
-  State s{text.data(), text.data() + text.size(), 0, 0, stack, Outcome::value, {}};
-  Value v = 0;
-  evaluate_into(s, v);
-  return {s.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};
+  for (;;) {
+    State s{text.data(), text.data() + text.size(), 0, 0, Outcome::value, {}, stack};
+    Value v = 0;
+    evaluate_into(s, v);
+    // Too deep for want of the stack's floor: again, with the floor.
+    if (s.stack.wants_floor()) {
+      stack = stack.with_floor();
+      continue;
+    }
+    return {s.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};
+  }
 }
 
 }  // namespace exp_core

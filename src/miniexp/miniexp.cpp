@@ -107,9 +107,16 @@ Value eval_group(State& s) {
 }  // namespace
 
 Result evaluate(std::string_view word, common::StackGuard stack) {
-  State s{word, 0, 0, stack};
-  const Value v = eval_group(s);
-  return {s.outcome, v};
+  for (;;) {
+    State s{word, 0, 0, stack};
+    const Value v = eval_group(s);
+    // Too deep for want of the stack's floor: again, with the floor.
+    if (s.stack.wants_floor()) {
+      stack = stack.with_floor();
+      continue;
+    }
+    return {s.outcome, v};
+  }
 }
 
 }  // namespace miniexp_core

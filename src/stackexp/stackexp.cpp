@@ -1,8 +1,9 @@
 #include "stackexp/stackexp.hpp"
 
 #include <array>
-#include <csetjmp>
 #include <cstdint>
+
+#include "common/jump.hpp"
 
 namespace stackexp_core {
 namespace {
@@ -11,15 +12,16 @@ using common::Value;
 
 // Where a rejection or a zero divisor ends the evaluation from: unwind()
 // records the outcome and jumps back to evaluate(). (No frame in between owns
-// anything that would need unwinding.)
+// anything that would need unwinding.) The jump is the compiler's own, which
+// needs no C library and saves only what the jump back needs.
 struct Exit {
   Outcome outcome = Outcome::value;
-  std::jmp_buf on_error;
+  common::JumpBuffer on_error;
 };
 
 [[noreturn, gnu::noinline, gnu::cold]] void unwind(Exit& exit, Outcome outcome) {
   exit.outcome = outcome;
-  std::longjmp(exit.on_error, 1);
+  __builtin_longjmp(exit.on_error.words, 1);
 }
 
 // The codes of the operator stack ('(', '+', '-', '*', '/', and '~' and '_' for
@@ -244,8 +246,8 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
 
 // Scans the text once, an operand and then an operator at a time, and returns
 // the value left as the only operand. It stays out of scan_into(): a compiler
-// keeps the locals of a function that calls setjmp in memory, which would slow
-// every step of the scan.
+// keeps the locals of a function that sets a jump target in memory, which
+// would slow every step of the scan.
 [[gnu::noinline]] Value scan(Exit& exit, std::string_view text) {
   Stacks s{exit};
   const char* p = text.data();
@@ -265,7 +267,7 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
 // The jump target. It is a function of its own so that the Exit it reads
 // after a jump lives in the caller, not among its own locals.
 bool scan_into(Exit& exit, std::string_view text, Value& value) {
-  if (setjmp(exit.on_error) != 0) return false;
+  if (__builtin_setjmp(exit.on_error.words) != 0) return false;
   value = scan(exit, text);
   return true;
 }

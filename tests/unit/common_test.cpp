@@ -168,27 +168,26 @@ TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
 }
 
 // Floors for the guard: one above every frame, one below every frame.
-std::uintptr_t no_room() { return UINTPTR_MAX; }
+std::uintptr_t no_room() { return UINTPTR_MAX - 1; }
 std::uintptr_t all_room() { return 1; }
-int floors_found = 0;
-std::uintptr_t counted_no_room() {
-  ++floors_found;
-  return UINTPTR_MAX;
-}
 
-TEST(StackGuard, ChecksFromTheUncheckedDepthOn) {
-  common::StackGuard tight(no_room);
-  EXPECT_TRUE(tight.has_room(0));
+TEST(StackGuard, AsksForItsFloorOnlyFromTheUncheckedDepthOn) {
+  common::StackGuard none;
+  EXPECT_TRUE(none.has_room(common::unchecked_depth + 500)) << "no floor: room everywhere";
+
+  common::StackGuard roomy(all_room);
+  EXPECT_TRUE(roomy.has_room(common::unchecked_depth - 1));
+  EXPECT_FALSE(roomy.wants_floor());
+  EXPECT_FALSE(roomy.has_room(common::unchecked_depth)) << "the floor is not known yet";
+  EXPECT_TRUE(roomy.wants_floor());
+  common::StackGuard known = roomy.with_floor();
+  EXPECT_TRUE(known.has_room(common::unchecked_depth + 500));
+  EXPECT_FALSE(known.wants_floor());
+
+  common::StackGuard tight = common::StackGuard(no_room).with_floor();
   EXPECT_TRUE(tight.has_room(common::unchecked_depth - 1));
   EXPECT_FALSE(tight.has_room(common::unchecked_depth));
-  common::StackGuard roomy(all_room);
-  EXPECT_TRUE(roomy.has_room(common::unchecked_depth + 500));
-  common::StackGuard none;
-  EXPECT_TRUE(none.has_room(common::unchecked_depth + 500));
-
-  common::StackGuard counted(counted_no_room);
-  for (int depth = 0; depth < 3 * common::unchecked_depth; ++depth) counted.has_room(depth);
-  EXPECT_EQ(floors_found, 1) << "the floor is worked out once, and only when a level needs it";
+  EXPECT_FALSE(tight.wants_floor()) << "no room, and the floor is known";
 }
 
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
