@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nul == std::string::npos) break;
     start = nul + 1;
   }
-  const std::string_view word = miniexp_core::first_word(arguments);
+  const std::size_t count = arguments.size();
+  arguments.push_back(nullptr);
+  const std::string_view word = miniexp_core::first_word(std::span(arguments.data(), count));
   // The word is made of the line's bytes, less quote marks: never longer.
   if (word.size() > bytes.size()) std::abort();
   check(word);

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace miniexp_core {
 namespace {
 
@@ -41,97 +45,87 @@ char* skip(const Kinds& kinds, char* p, Kind kind) {
 
 // The arguments, read one after another.
 struct Line {
-  char* const* next;  // the argument after the one being read
-  char* const* end;
+  char* const* next;  // the argument after the one being read; null after the last
 
   // The NUL at p ends the argument being read. Where another argument
   // follows on directly, the NUL becomes the space that joins them, and the
   // reading goes on over it.
   bool join_next(char* p) {
-    if (next == end || *next != p + 1) return false;
+    if (*next != p + 1) return false;
     ++next;
     *p = ' ';
     return true;
   }
 };
 
-// Eight bytes at a time: a top bit set at each byte that may end a run of
-// ordinary bytes. Every such byte is marked; the lowest mark is exact and
-// those above it may be false: a byte whose subtraction borrows into its top
-// bit while that bit was clear is one below the subtrahend, and a borrow only
-// runs upward from it. The candidates are the NUL, the quote mark and the
-// backslash, and with quoting off the blanks.
-constexpr std::uint64_t ones = 0x0101010101010101U;
-constexpr std::uint64_t below(std::uint64_t bytes, unsigned n) { return (bytes - n * ones) & ~bytes; }
-constexpr std::uint64_t equal(std::uint64_t bytes, unsigned char c) { return below(bytes ^ (c * ones), 1); }
-template <bool quoting>
-constexpr std::uint64_t candidates(std::uint64_t bytes) {
-  std::uint64_t found = below(bytes, 1) | equal(bytes, '\\');
-  if (quoting) {
-    found |= equal(bytes, '"');
-  } else {
-    found |= equal(bytes | 0x02 * ones, '"') | equal(bytes, '\t');  // '"' and ' ' differ in one bit
-  }
-  return found & (0x80 * ones);
-}
+// The line is read a block at a time, where it holds long runs of ordinary
+// bytes. A block is aligned: its load never reaches into a page that the line
+// does not, but it may read bytes before the word and past the NUL that ends
+// the line. The functions that read blocks are therefore not instrumented by
+// the address sanitizer, which would count those bytes as read.
+//
+// candidates() gives one bit for each byte of a block that is no ordinary
+// byte of a word: a NUL, a quote mark, a backslash and, with quoting off, a
+// blank. The bit of byte i is bit i.
+#if defined(__SSE2__)
+constexpr std::size_t block_size = 16;
 
-// A block of eight bytes, from an aligned address. An aligned load never
-// reaches into a page that the line does not, but it may read before the
-// word and past the NUL that ends the line, within its block: bytes that the
-// sanitizer must not count as read, here and where this is inlined.
-[[gnu::no_sanitize_address]] std::uint64_t load_block(const char* block) {
-  std::uint64_t bytes;
-  std::memcpy(&bytes, block, 8);
-  return bytes;
+template <bool quoting>
+[[gnu::no_sanitize_address, gnu::always_inline]] inline unsigned candidates(const char* block) {
+  const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+  const auto equal = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  __m128i found = _mm_or_si128(_mm_or_si128(equal('\0'), equal('"')), equal('\\'));
+  if (!quoting) found = _mm_or_si128(found, _mm_or_si128(equal(' '), equal('\t')));
+  return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
+#else
+constexpr std::size_t block_size = 8;
+
+template <bool quoting>
+[[gnu::no_sanitize_address]] unsigned candidates(const char* block) {
+  const Kinds& kinds = quoting ? quoted : unquoted;
+  unsigned found = 0;
+  for (std::size_t i = 0; i < block_size; ++i)
+    if (kind_of(kinds, block[i]) != Kind::ordinary) found |= 1U << i;
+  return found;
+}
+#endif
+
+char* block_of(char* p) { return p - reinterpret_cast<std::uintptr_t>(p) % block_size; }
 
 // The word up to its end, or up to the first \" in it, while it stands where
-// it is read, which needs no copying. The line is read in aligned blocks, and
-// only the candidates in a block are looked at, each in turn. Under quoting,
-// the NUL that joins the next argument does not end the word, and neither
-// does a backslash that no quote mark follows.
+// it is read, which needs no copying. Only the candidates in a block are
+// looked at, each in turn. Under quoting, the NUL that joins the next
+// argument does not end the word, and a backslash that no quote mark follows
+// never does.
 template <bool quoting>
 [[gnu::no_sanitize_address]] char* scan_in_place(Line& line, char* p) {
-  const Kinds& kinds = quoting ? quoted : unquoted;
-  const auto ends_scan = [&](char* q) {
-    switch (kind_of(kinds, *q)) {
-      case Kind::ordinary:
-        return false;
-      case Kind::backslash:
-        return q[1] == '"';
-      case Kind::end:
-        return !(quoting && line.join_next(q));
-      default:
-        return true;
-    }
+  const auto ends_scan = [&line](char* q) {
+    if (*q == '\0') return !(quoting && line.join_next(q));
+    if (*q == '\\') return q[1] == '"';
+    return true;  // a quote mark, or a blank with quoting off
   };
-  if constexpr (std::endian::native != std::endian::little) {
-    while (!ends_scan(p)) ++p;
-    return p;
-  } else {
-    const auto offset = reinterpret_cast<std::uintptr_t>(p) % 8;
-    char* block = p - offset;
-    std::uint64_t found = candidates<quoting>(load_block(block)) & (~std::uint64_t{0} << (8 * offset));
-    for (;;) {
-      for (; found != 0; found &= found - 1) {
-        char* const candidate = block + std::countr_zero(found) / 8;
-        if (ends_scan(candidate)) return candidate;
-      }
-      block += 8;
-      found = candidates<quoting>(load_block(block));
+  char* block = block_of(p);
+  unsigned found = candidates<quoting>(block) & (~0U << (p - block));
+  for (;;) {
+    for (; found != 0; found &= found - 1) {
+      char* const candidate = block + static_cast<unsigned>(std::countr_zero(found));
+      if (ends_scan(candidate)) return candidate;
     }
+    block += block_size;
+    found = candidates<quoting>(block);
   }
 }
 
 // The rest of a word that a \" has moved: each byte is written behind the
-// place it is read from. Aligned blocks without a candidate are copied whole,
-// and the others are read byte by byte; where such blocks come one after
-// another, for longer each time, up to 64 bytes, before a block is tried
-// again.
+// place it is read from. Blocks without a candidate are copied whole, and the
+// others read byte by byte; where such blocks come one after another, for
+// longer each time, up to 64 bytes, before a block is tried again. Returns
+// where the word ends.
 template <bool quoting>
 [[gnu::no_sanitize_address]] char* copy_moved(Line& line, char* read, char* write) {
   const Kinds& kinds = quoting ? quoted : unquoted;
-  std::uintptr_t byte_by_byte = 8;  // a power of two
+  std::uintptr_t byte_by_byte = block_size;  // a power of two
   for (;;) {
     do {
       const char c = *read;
@@ -146,20 +140,16 @@ template <bool quoting>
         return write;  // a joining space is read next
       }
     } while ((reinterpret_cast<std::uintptr_t>(read) & (byte_by_byte - 1)) != 0);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::uint64_t bytes = load_block(read);
-      if (candidates<quoting>(bytes) != 0) {
-        byte_by_byte = byte_by_byte < 64 ? byte_by_byte * 2 : 64;
-        continue;
-      }
-      byte_by_byte = 8;
-      do {
-        std::memcpy(write, &bytes, 8);
-        read += 8;
-        write += 8;
-        bytes = load_block(read);
-      } while (candidates<quoting>(bytes) == 0);
+    if (candidates<quoting>(read) != 0) {
+      byte_by_byte = byte_by_byte < 64 ? byte_by_byte * 2 : 64;
+      continue;
     }
+    byte_by_byte = block_size;
+    do {
+      std::memmove(write, read, block_size);
+      read += block_size;
+      write += block_size;
+    } while (candidates<quoting>(read) == 0);
   }
 }
 
@@ -179,7 +169,7 @@ std::string_view cut_word(Line& line, char* read) {
 
 std::string_view first_word(std::span<char* const> arguments) {
   if (arguments.empty()) return {};
-  Line line{arguments.data() + 1, arguments.data() + arguments.size()};
+  Line line{arguments.data() + 1};
   char* read = arguments[0];
   const Kinds* kinds = &unquoted;
 

@@ -13,10 +13,11 @@ namespace miniexp_core {
 //
 // The word is put together in place, over the bytes it is cut from, and the
 // result is a view of them: the arguments must be writable and lie one after
-// another, each directly behind the NUL that ends the one before, as exec
-// hands them to a program. A cut word is never longer than the bytes it was
-// cut from, so it never overtakes its reading. Should an argument not follow
-// on from the one before, the command line ends there.
+// another, each directly behind the NUL that ends the one before, and a null
+// pointer must follow the last, as exec hands them to a program. A cut word
+// is never longer than the bytes it was cut from, so it never overtakes its
+// reading. Should an argument not follow on from the one before, the command
+// line ends there.
 std::string_view first_word(std::span<char* const> arguments);
 
 }  // namespace miniexp_core

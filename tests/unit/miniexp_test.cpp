@@ -39,13 +39,15 @@ TEST(MiniexpCore, CharacterCodes) {
 }
 
 // Arguments laid out as exec lays them out: one after another, each ended by
-// a NUL, in memory that the cutter may write.
+// a NUL, in memory that the cutter may write, and a null pointer behind them.
 struct ArgumentBlock {
   explicit ArgumentBlock(const cases::Fields& arguments) {
     for (const std::string& a : arguments) bytes += a + '\0';
     for (std::size_t start = 0; start < bytes.size(); start = bytes.find('\0', start) + 1)
       pointers.push_back(bytes.data() + start);
+    pointers.push_back(nullptr);
   }
+  std::span<char* const> arguments() const { return {pointers.data(), pointers.size() - 1}; }
   std::string bytes;
   std::vector<char*> pointers;
 };
@@ -53,15 +55,15 @@ struct ArgumentBlock {
 TEST(MiniexpCutter, CaseTable) {
   cases::for_each_row(CASE_DIR "miniexp_words.cases", [](const cases::Row& row) {
     ArgumentBlock block(row.fields(0));
-    EXPECT_EQ(cases::escaped(miniexp_core::first_word(block.pointers)), cases::escaped(row.joined(1)));
+    EXPECT_EQ(cases::escaped(miniexp_core::first_word(block.arguments())), cases::escaped(row.joined(1)));
   });
 }
 
 TEST(MiniexpCutter, AnArgumentThatDoesNotFollowOnEndsTheLine) {
   char first[] = "\"1";
   char apart[] = "+2\"";
-  char* const arguments[] = {first, apart};
-  EXPECT_EQ(miniexp_core::first_word(arguments), "1");
+  char* const arguments[] = {first, apart, nullptr};
+  EXPECT_EQ(miniexp_core::first_word(std::span(arguments, 2)), "1");
 }
 
 
