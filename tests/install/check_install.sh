@@ -30,6 +30,7 @@ for page in exp stackexp miniexp; do
   [ -z "$warnings" ] || fail "$page.1: $warnings"
   gzip -dc "$file" | groff -man -Tascii -P-bou 2>/dev/null | grep -q "^SYNOPSIS" || fail "$page.1 does not render"
 done
+[ ! -e "$prefix/share/lintian" ] || fail "share/lintian is installed: the lintian overrides belong in the package only"
 for doc in README.md copyright changelog.gz; do
   [ -f "$prefix/share/doc/exptools/$doc" ] || fail "share/doc/exptools/$doc is missing"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with the package workflow and checks it: the three
-# programs and their man pages are in it, and lintian finds no error or
-# warning. Without lintian on the machine the check is skipped (status 77).
+# programs and their man pages are in it, a second build of the same sources
+# in another folder, later, gives the same bytes, and lintian finds no error
+# or warning. Without lintian on the machine the check is skipped (status 77).
 #
 #   tests/install/check_package.sh SOURCE_DIR
 set -euo pipefail
@@ -12,11 +13,21 @@ cmake --workflow --preset package >/dev/null
 deb=$(ls build/release/exptools_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/exp usr/bin/stackexp usr/bin/miniexp \
-  usr/share/man/man1/exp.1.gz usr/share/man/man1/stackexp.1.gz usr/share/man/man1/miniexp.1.gz; do
+  usr/share/man/man1/exp.1.gz usr/share/man/man1/stackexp.1.gz usr/share/man/man1/miniexp.1.gz \
+  usr/share/lintian/overrides/exptools; do
   grep -q " ./$file\$" <<<"$contents" || { echo "$deb lacks $file"; exit 1; }
 done
+# The same commit, built again elsewhere and later, gives the same package.
+again=$(mktemp -d)
+trap 'rm -rf "$again"' EXIT
+sleep 1
+cmake -S "$source" -B "$again" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$again" >/dev/null
+(cd "$again" && cpack -G DEB >/dev/null)
+cmp "$deb" "$again/$(basename "$deb")" || { echo "two builds of the same sources gave different packages"; exit 1; }
+
 status=0
 report=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
 grep -v '^running with root privileges' <<<"$report" || true
 [ "$status" -eq 0 ] || { echo "lintian failed with status $status"; exit 1; }
-echo "package check: $deb holds the programs and man pages, and lintian is content"
+echo "package check: $deb holds the programs and man pages, builds again to the same bytes, and lintian is content"
