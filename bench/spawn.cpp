@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   }
   for (std::vector<double>& t : times) {
     std::sort(t.begin(), t.end());
-    std::printf("%.1f\t%.1f\n", t[t.size() / 2], std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size()));
+    std::printf("%.1f\t%.1f\n", t[t.size() / 2],
+                std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size()));
   }
   return 0;
 }

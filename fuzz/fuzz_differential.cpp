@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (g.zero_divisor) {
     if (e.outcome != exp_core::Outcome::zero_divisor) disagree(g.text, "exp missed a zero divisor");
     if (s.outcome != stackexp_core::Outcome::zero_divisor) disagree(g.text, "stackexp missed a zero divisor");
-    if (miniexp_agrees && m.outcome != miniexp_core::Outcome::zero_divisor) disagree(g.text, "miniexp missed a zero divisor");
+    if (miniexp_agrees && m.outcome != miniexp_core::Outcome::zero_divisor)
+      disagree(g.text, "miniexp missed a zero divisor");
     return 0;
   }
   if (e.outcome != exp_core::Outcome::value || !e.rest.empty() || e.value != want) disagree(g.text, "exp");

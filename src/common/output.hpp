@@ -26,7 +26,9 @@ inline constexpr int zero_divisor_code = 200;
 inline constexpr int short_write_code = 101;
 
 // The code, and so the exit status, that a write failing with error stands for.
-constexpr int failure_code(std::intptr_t error) { return error >= 1 && error <= 255 ? static_cast<int>(error) : short_write_code; }
+constexpr int failure_code(std::intptr_t error) {
+  return error >= 1 && error <= 255 ? static_cast<int>(error) : short_write_code;
+}
 
 // The call that write_all makes: sys::write, or a test's stand-in.
 using WriteCall = std::intptr_t (*)(int fd, const sys::Piece* pieces, int count);

@@ -37,10 +37,7 @@ constexpr std::uintptr_t auxv_exec_file_name = 31;  // AT_EXECFN
 long system_call(long number, long a, long b = 0, long c = 0, long d = 0) {
   register long r10 asm("r10") = d;
   long result;
-  asm volatile("syscall"
-               : "=a"(result)
-               : "a"(number), "D"(a), "S"(b), "d"(c), "r"(r10)
-               : "rcx", "r11", "memory");
+  asm volatile("syscall" : "=a"(result) : "a"(number), "D"(a), "S"(b), "d"(c), "r"(r10) : "rcx", "r11", "memory");
   return result;
 }
 

@@ -32,11 +32,11 @@ int code_at_cursor(const State& s) {
 
 // The five registers of one level.
 struct Registers {
-  Value sum = 0;             // the finished terms of this level
-  Value factor = 1;          // the running product or quotient of the term, signs included
-  Value number = 0;          // the operand being read, or the value of the last group
-  int divide_pending = 0;    // nonzero: the operation between factor and number is a division
-  int expect_operand = 1;    // nonzero: + and - are signs
+  Value sum = 0;           // the finished terms of this level
+  Value factor = 1;        // the running product or quotient of the term, signs included
+  Value number = 0;        // the operand being read, or the value of the last group
+  int divide_pending = 0;  // nonzero: the operation between factor and number is a division
+  int expect_operand = 1;  // nonzero: + and - are signs
 };
 
 // Works out the current term: factor / number or number * factor.

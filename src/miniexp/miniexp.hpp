@@ -35,8 +35,6 @@ inline Result evaluate(std::string_view word) { return evaluate(word, common::St
 
 // The character code of byte b: b - 40, taken modulo 256 as a signed 8-bit
 // number. The end of the text reads as byte 0, code -40.
-constexpr int character_code(unsigned char b) {
-  return static_cast<signed char>(static_cast<unsigned char>(b - 40));
-}
+constexpr int character_code(unsigned char b) { return static_cast<signed char>(static_cast<unsigned char>(b - 40)); }
 
 }  // namespace miniexp_core

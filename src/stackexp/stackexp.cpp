@@ -38,9 +38,12 @@ struct Exit {
 enum class Code : std::uint8_t {
   bottom_mark = 0,
   open = 2,
-  add = 4, subtract = 5,
-  multiply = 6, divide = 7,
-  unary_plus = 8, unary_minus = 9,
+  add = 4,
+  subtract = 5,
+  multiply = 6,
+  divide = 7,
+  unary_plus = 8,
+  unary_minus = 9,
 };
 
 // The two stacks of one evaluation, of stack_size entries each. They live in
@@ -141,9 +144,7 @@ inline void reduce(Stacks& s) {
 
 // The first code of a code's level: the weakest code an incoming binary
 // operator reduces.
-constexpr Code first_of_level(Code code) {
-  return static_cast<Code>(static_cast<unsigned>(code) & ~1U);
-}
+constexpr Code first_of_level(Code code) { return static_cast<Code>(static_cast<unsigned>(code) & ~1U); }
 
 // Reduces while the top code binds at least as tightly as weakest, the first
 // code of its level.
@@ -201,8 +202,8 @@ inline const char* read_operand(Stacks& s, const char* p, const char* end) {
   for (; p != end; ++p) {
     const Rule& rule = rule_for(*p);
     switch (rule.where_operand) {
-      case Action::literal: [[likely]]
-        return push_literal(s, p, end);
+      case Action::literal:
+        [[likely]] return push_literal(s, p, end);
       case Action::sign:
         // One sign to an operand: a second one, even behind blanks, is refused.
         if (s.top_code >= Code::unary_plus) s.fail(Outcome::rejected);
@@ -226,8 +227,8 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
   for (; p != end; ++p) {
     const Rule& rule = rule_for(*p);
     switch (rule.where_operator) {
-      case Action::binary: [[likely]]
-        reduce_down_to(s, first_of_level(rule.binary));
+      case Action::binary:
+        [[likely]] reduce_down_to(s, first_of_level(rule.binary));
         s.push_operator(rule.binary);
         return p + 1;
       case Action::close:

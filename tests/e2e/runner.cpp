@@ -47,9 +47,9 @@ namespace {
 struct Outcome {
   std::string out;
   std::string err;
-  int status = -1;      // exit status, or -1 if it did not exit
+  int status = -1;       // exit status, or -1 if it did not exit
   long max_rss_kib = 0;  // the most memory the run held at once
-  std::string failure;  // why the run itself went wrong, or ""
+  std::string failure;   // why the run itself went wrong, or ""
 };
 
 // Bounds far above what any run needs, even under the sanitizers: they catch a
@@ -65,14 +65,18 @@ void drain(int out_fd, int err_fd, Outcome& o, pid_t child) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   char buffer[65536];
   while (!fds.empty()) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || poll(fds.data(), fds.size(), static_cast<int>(left.count())) == 0) {
       kill(child, SIGKILL);
       o.failure = "did not end within " + std::to_string(timeout_ms) + " ms";
       break;
     }
     for (std::size_t i = 0; i < fds.size();) {
-      if (fds[i].revents == 0) { ++i; continue; }
+      if (fds[i].revents == 0) {
+        ++i;
+        continue;
+      }
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         (fds[i].fd == out_fd ? o.out : o.err).append(buffer, static_cast<std::size_t>(n));
@@ -101,14 +105,19 @@ Surroundings surroundings(const cases::Fields& words) {
     const std::size_t equals = word.find('=');
     const std::string key = word.substr(0, equals);
     const rlim_t n = equals == std::string::npos ? 0 : std::stoull(word.substr(equals + 1));
-    if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone") s.stdout_is = word;
-    else if (word == "stop") s.stop_in_write = true;
-    else if (key == "stack" && equals != std::string::npos) s.limits.emplace_back(RLIMIT_STACK, n * 1024);
-    else if (key == "fsize" && equals != std::string::npos) s.limits.emplace_back(RLIMIT_FSIZE, n);
+    if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone")
+      s.stdout_is = word;
+    else if (word == "stop")
+      s.stop_in_write = true;
+    else if (key == "stack" && equals != std::string::npos)
+      s.limits.emplace_back(RLIMIT_STACK, n * 1024);
+    else if (key == "fsize" && equals != std::string::npos)
+      s.limits.emplace_back(RLIMIT_FSIZE, n);
     else if (key == "as" && equals != std::string::npos) {
       s.limits.emplace_back(RLIMIT_AS, n * 1024);
       s.needs_address_space = true;
-    } else s.error = "unknown surroundings " + word;
+    } else
+      s.error = "unknown surroundings " + word;
   }
   if (s.stop_in_write && s.stdout_is != "pipe") s.error = "stop needs standard output to be a pipe";
   return s;
@@ -194,8 +203,10 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
-  if (child < 0) o.failure = std::string("fork: ") + std::strerror(errno);
-  else if (where.stop_in_write) o.failure = stop_and_continue(child, out_pipe[0]);
+  if (child < 0)
+    o.failure = std::string("fork: ") + std::strerror(errno);
+  else if (where.stop_in_write)
+    o.failure = stop_and_continue(child, out_pipe[0]);
   if (child > 0) drain(stdout_is == "pipe" ? out_pipe[0] : -1, err_pipe[0], o, child);
   if (out_pipe[0] >= 0) close(out_pipe[0]);
   close(err_pipe[0]);
@@ -205,8 +216,10 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
     while (wait4(child, &wstatus, 0, &usage) < 0 && errno == EINTR) {
     }
     o.max_rss_kib = usage.ru_maxrss;
-    if (WIFEXITED(wstatus)) o.status = WEXITSTATUS(wstatus);
-    else if (o.failure.empty()) o.failure = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+    if (WIFEXITED(wstatus))
+      o.status = WEXITSTATUS(wstatus);
+    else if (o.failure.empty())
+      o.failure = "killed by signal " + std::to_string(WTERMSIG(wstatus));
   }
   if (file >= 0) {
     std::ifstream written(file_name, std::ios::binary);

@@ -34,9 +34,15 @@ struct Parser {
       if (c == '\\' && i < text.size()) {
         const char e = text[i++];
         switch (e) {
-          case 'r': c = '\r'; break;
-          case 'n': c = '\n'; break;
-          case 't': c = '\t'; break;
+          case 'r':
+            c = '\r';
+            break;
+          case 'n':
+            c = '\n';
+            break;
+          case 't':
+            c = '\t';
+            break;
           case 'x': {
             const int high = i < text.size() ? hex_digit(text[i]) : -1;
             const int low = i + 1 < text.size() ? hex_digit(text[i + 1]) : -1;
@@ -45,8 +51,13 @@ struct Parser {
             i += 2;
             break;
           }
-          case '\\': case '"': case '|': c = e; break;
-          default: fault(std::string("unknown escape \\") + e);
+          case '\\':
+          case '"':
+          case '|':
+            c = e;
+            break;
+          default:
+            fault(std::string("unknown escape \\") + e);
         }
       }
       bytes += c;
@@ -107,9 +118,16 @@ struct Parser {
     std::size_t i = 0;
     while (i < text.size()) {
       const char c = text[i];
-      if (is_blank(c)) { ++i; continue; }
+      if (is_blank(c)) {
+        ++i;
+        continue;
+      }
       if (c == '#') break;
-      if (c == '|') { result.emplace_back(); ++i; continue; }
+      if (c == '|') {
+        result.emplace_back();
+        ++i;
+        continue;
+      }
       if (c == '*') {
         repeat_last_field(text, i, result.back());
         continue;
@@ -121,7 +139,8 @@ struct Parser {
           continue;
         }
         std::size_t end = i;
-        while (end < text.size() && !is_blank(text[end]) && text[end] != '|' && text[end] != '#' && text[end] != '"') ++end;
+        while (end < text.size() && !is_blank(text[end]) && text[end] != '|' && text[end] != '#' && text[end] != '"')
+          ++end;
         field += word_piece(text.substr(i, end - i));
         i = end;
       }
@@ -207,11 +226,21 @@ std::string escaped(std::string_view bytes) {
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     switch (c) {
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
       default:
         if (b < 32 || b > 126) {
           out += "\\x";

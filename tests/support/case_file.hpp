@@ -23,7 +23,7 @@ namespace cases {
 using Fields = std::vector<std::string>;
 
 struct Row {
-  int line;                    // where the row starts, for failure messages
+  int line;  // where the row starts, for failure messages
   std::vector<Fields> columns;
   // The fields of column i joined into one byte string; "" when absent.
   std::string joined(std::size_t i) const;

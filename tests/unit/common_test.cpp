@@ -62,9 +62,14 @@ TEST(ArgumentWord, FirstRunOfCodesAbove32) {
       {{}, ""},
       {{""}, ""},
       {{"7+1 2"}, "7+1"},
-      {{"", " \t", "\x01\x1F" "5x\x7F\xFF junk"}, "5x\x7F\xFF"},
+      {{"", " \t",
+        "\x01\x1F"
+        "5x\x7F\xFF junk"},
+       "5x\x7F\xFF"},
       {{"  ", "a"}, "a"},
-      {{"a\x20" "b"}, "a"},
+      {{"a\x20"
+        "b"},
+       "a"},
   };
   for (const Row& r : rows) {
     std::vector<char*> argv{const_cast<char*>("prog")};
@@ -137,13 +142,13 @@ TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
       {{1, 1, 1, 1, 1, 1, 1}, 0, "abcdefg", 7},  // a byte at a time
       {{-EINTR, -EINTR, 7}, 0, "abcdefg", 3},    // interrupted before anything was written
       {{4, -EINTR, 3}, 0, "abcdefg", 3},
-      {{0}, 101, "", 1},                         // no progress at all
+      {{0}, 101, "", 1},  // no progress at all
       {{3, 0}, 101, "abc", 2},
       {{-ENOSPC}, ENOSPC, "", 1},
-      {{5, -EFBIG}, EFBIG, "abcde", 2},          // a file-size limit after a part
+      {{5, -EFBIG}, EFBIG, "abcde", 2},  // a file-size limit after a part
       {{-EPIPE}, EPIPE, "", 1},
       {{-255}, 255, "", 1},
-      {{-256}, 101, "", 1},                      // an error number no exit status can carry
+      {{-256}, 101, "", 1},  // an error number no exit status can carry
       {{-100000}, 101, "", 1},
   };
   for (const Row& r : rows) {

@@ -8,10 +8,14 @@ namespace {
 
 const char* outcome_name(exp_core::Outcome o) {
   switch (o) {
-    case exp_core::Outcome::value: return "value";
-    case exp_core::Outcome::syntax_error: return "syntax_error";
-    case exp_core::Outcome::too_deep: return "too_deep";
-    case exp_core::Outcome::zero_divisor: return "zero_divisor";
+    case exp_core::Outcome::value:
+      return "value";
+    case exp_core::Outcome::syntax_error:
+      return "syntax_error";
+    case exp_core::Outcome::too_deep:
+      return "too_deep";
+    case exp_core::Outcome::zero_divisor:
+      return "zero_divisor";
   }
   return "?";
 }
@@ -28,7 +32,6 @@ TEST(ExpCore, CaseTable) {
   });
 }
 
-
 // The floors that the guard can be given, and how often one was worked out.
 int floors_found = 0;
 std::uintptr_t floor_above_every_frame() {
@@ -41,7 +44,10 @@ std::uintptr_t floor_below_every_frame() {
 }
 
 TEST(ExpCore, TheStackGuardRefusesALevelWithoutRoom) {
-  const auto nested = [](int levels) { return std::string(static_cast<std::size_t>(levels), '(') + "1" + std::string(static_cast<std::size_t>(levels), ')'); };
+  const auto nested = [](int levels) {
+    return std::string(static_cast<std::size_t>(levels), '(') + "1" +
+           std::string(static_cast<std::size_t>(levels), ')');
+  };
   const int unchecked = common::unchecked_depth;
   struct Row {
     common::StackGuard::FindFloor floor;

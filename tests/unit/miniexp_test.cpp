@@ -1,5 +1,5 @@
-#include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
+#include "miniexp/command_line.hpp"
 
 #include <string>
 #include <vector>
@@ -12,9 +12,12 @@ namespace {
 
 const char* outcome_name(miniexp_core::Outcome o) {
   switch (o) {
-    case miniexp_core::Outcome::value: return "value";
-    case miniexp_core::Outcome::zero_divisor: return "zero_divisor";
-    case miniexp_core::Outcome::too_deep: return "too_deep";
+    case miniexp_core::Outcome::value:
+      return "value";
+    case miniexp_core::Outcome::zero_divisor:
+      return "zero_divisor";
+    case miniexp_core::Outcome::too_deep:
+      return "too_deep";
   }
   return "?";
 }
@@ -33,8 +36,8 @@ TEST(MiniexpCore, CharacterCodes) {
   struct Row {
     unsigned char byte;
     int code;
-  } rows[] = {{0, -40}, {'(', 0}, {')', 1}, {'*', 2}, {'+', 3}, {'-', 5}, {'/', 7},
-              {'0', 8}, {'9', 17}, {167, 127}, {168, -128}, {255, -41}};
+  } rows[] = {{0, -40}, {'(', 0}, {')', 1},  {'*', 2},   {'+', 3},    {'-', 5},
+              {'/', 7}, {'0', 8}, {'9', 17}, {167, 127}, {168, -128}, {255, -41}};
   for (const Row& r : rows) EXPECT_EQ(miniexp_core::character_code(r.byte), r.code) << int{r.byte};
 }
 
@@ -66,7 +69,6 @@ TEST(MiniexpCutter, AnArgumentThatDoesNotFollowOnEndsTheLine) {
   EXPECT_EQ(miniexp_core::first_word(std::span(arguments, 2)), "1");
 }
 
-
 // The floors that the guard can be given, and how often one was worked out.
 int floors_found = 0;
 std::uintptr_t floor_above_every_frame() {
@@ -79,7 +81,10 @@ std::uintptr_t floor_below_every_frame() {
 }
 
 TEST(MiniexpCore, TheStackGuardRefusesALevelWithoutRoom) {
-  const auto nested = [](int levels) { return std::string(static_cast<std::size_t>(levels), '(') + "1" + std::string(static_cast<std::size_t>(levels), ')'); };
+  const auto nested = [](int levels) {
+    return std::string(static_cast<std::size_t>(levels), '(') + "1" +
+           std::string(static_cast<std::size_t>(levels), ')');
+  };
   const int unchecked = common::unchecked_depth;
   struct Row {
     common::StackGuard::FindFloor floor;

@@ -8,9 +8,12 @@ namespace {
 
 const char* outcome_name(stackexp_core::Outcome o) {
   switch (o) {
-    case stackexp_core::Outcome::value: return "value";
-    case stackexp_core::Outcome::rejected: return "rejected";
-    case stackexp_core::Outcome::zero_divisor: return "zero_divisor";
+    case stackexp_core::Outcome::value:
+      return "value";
+    case stackexp_core::Outcome::rejected:
+      return "rejected";
+    case stackexp_core::Outcome::zero_divisor:
+      return "zero_divisor";
   }
   return "?";
 }
