@@ -63,9 +63,9 @@ TEST(MiniexpCutter, CaseTable) {
 }
 
 TEST(MiniexpCutter, AnArgumentThatDoesNotFollowOnEndsTheLine) {
-  char first[] = "\"1";
-  char apart[] = "+2\"";
-  char* const arguments[] = {first, apart, nullptr};
+  // The second argument starts one byte after the NUL that ends the first.
+  char line[] = "\"1\0_+2\"";
+  char* const arguments[] = {line, line + 4, nullptr};
   EXPECT_EQ(miniexp_core::first_word(std::span(arguments, 2)), "1");
 }
 
