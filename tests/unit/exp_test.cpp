@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/case_test.hpp"
+#include "../support/stack_guard_test.hpp"
 
 namespace {
 
@@ -32,43 +33,17 @@ TEST(ExpCore, CaseTable) {
   });
 }
 
-// The floors that the guard can be given, and how often one was worked out.
-int floors_found = 0;
-std::uintptr_t floor_above_every_frame() {
-  ++floors_found;
-  return UINTPTR_MAX - 1;
-}
-std::uintptr_t floor_below_every_frame() {
-  ++floors_found;
-  return 1;
-}
-
 TEST(ExpCore, TheStackGuardRefusesALevelWithoutRoom) {
-  const auto nested = [](int levels) {
-    return std::string(static_cast<std::size_t>(levels), '(') + "1" +
-           std::string(static_cast<std::size_t>(levels), ')');
-  };
-  const int unchecked = common::unchecked_depth;
-  struct Row {
-    common::StackGuard::FindFloor floor;
-    int levels;
-    exp_core::Outcome outcome;
-    int floors_found;
-  } rows[] = {
-      {floor_above_every_frame, unchecked, exp_core::Outcome::value, 0},  // no level is checked: nothing asked
-      {floor_above_every_frame, unchecked + 1, exp_core::Outcome::too_deep, 1},
-      {floor_below_every_frame, unchecked + 1, exp_core::Outcome::value, 1},  // asked once, then evaluated again
-      {floor_below_every_frame, exp_core::max_open_groups, exp_core::Outcome::value, 1},
-  };
-  for (const Row& r : rows) {
-    floors_found = 0;
-    const exp_core::Result result = exp_core::evaluate(nested(r.levels), common::StackGuard{r.floor});
-    EXPECT_EQ(outcome_name(result.outcome), outcome_name(r.outcome)) << r.levels << " levels";
-    EXPECT_EQ(floors_found, r.floors_found) << r.levels << " levels";
-    if (r.outcome == exp_core::Outcome::value) {
-      EXPECT_EQ(result.value, 1);
-    }
-  }
+  cases::check_stack_guard(
+      [](const std::string& text, common::StackGuard guard) {
+        const exp_core::Result r = exp_core::evaluate(text, guard);
+        const bool evaluated = r.outcome == exp_core::Outcome::value;
+        if (evaluated) {
+          EXPECT_EQ(r.value, 1);
+        }
+        return evaluated;
+      },
+      exp_core::max_open_groups);
 }
 
 }  // namespace
