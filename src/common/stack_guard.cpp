@@ -1,9 +1,19 @@
 #include "common/stack_guard.hpp"
 
+#include <cstring>
+
 #include "common/system.hpp"
 
 namespace common {
 
-std::uintptr_t stack_floor() { return stack_floor_for(sys::stack_top(), sys::stack_limit()); }
+// exec copies the program's file name to the top of the stack first, one
+// pointer's width below its end.
+std::uintptr_t stack_top() {
+  const char* file_name = sys::exec_file_name();
+  if (file_name == nullptr) return 0;
+  return reinterpret_cast<std::uintptr_t>(file_name) + std::strlen(file_name) + 1 + sizeof(void*);
+}
+
+std::uintptr_t stack_floor() { return stack_floor_for(stack_top(), sys::stack_limit()); }
 
 }  // namespace common

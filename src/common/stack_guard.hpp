@@ -37,6 +37,10 @@ constexpr std::uintptr_t stack_floor_for(std::uintptr_t top, std::size_t limit) 
   return top - limit + stack_margin;
 }
 
+// The address just above the highest byte of this process's stack, from
+// which the stack limit counts; 0 when the system does not say.
+std::uintptr_t stack_top();
+
 // The floor of this process's stack, from the system.
 std::uintptr_t stack_floor();
 

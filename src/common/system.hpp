@@ -32,8 +32,8 @@ void ignore_write_signals();
 // The soft limit of the stack's size in bytes; SIZE_MAX when there is none.
 std::size_t stack_limit();
 
-// The address just above the highest byte of the process's stack, from which
-// the stack limit counts; 0 when the system does not say.
-std::uintptr_t stack_top();
+// The program's file name as exec copied it onto the stack (AT_EXECFN);
+// null when the system does not say.
+const char* exec_file_name();
 
 }  // namespace common::sys

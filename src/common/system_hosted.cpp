@@ -10,8 +10,6 @@
 
 #if defined(__linux__)
 #include <sys/auxv.h>
-
-#include <cstring>
 #endif
 
 namespace common::sys {
@@ -36,15 +34,11 @@ std::size_t stack_limit() {
   return static_cast<std::size_t>(limit.rlim_cur);
 }
 
-std::uintptr_t stack_top() {
+const char* exec_file_name() {
 #if defined(__linux__)
-  // exec copies the program's file name to the top of the stack first, one
-  // pointer's width below its end.
-  const auto* file_name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
-  if (file_name == nullptr) return 0;
-  return reinterpret_cast<std::uintptr_t>(file_name) + std::strlen(file_name) + 1 + sizeof(void*);
+  return reinterpret_cast<const char*>(getauxval(AT_EXECFN));
 #else
-  return 0;
+  return nullptr;
 #endif
 }
 

@@ -70,22 +70,16 @@ std::size_t stack_limit() {
   return limit.soft;
 }
 
-// exec copies the program's file name to the top of the stack first, one
-// pointer's width below its end, and the auxiliary vector says where. The
-// vector lies behind the environment, which can be long, so it is looked for
-// only when asked.
-std::uintptr_t stack_top() {
+// The auxiliary vector says where. It lies behind the environment, which can
+// be long, so it is looked for only when asked.
+const char* exec_file_name() {
   const std::uintptr_t* p = exptools_initial_stack;
-  if (p == nullptr) return 0;
+  if (p == nullptr) return nullptr;
   p += 1 + p[0] + 1;
   while (*p != 0) ++p;
-  for (++p; p[0] != 0; p += 2) {
-    if (p[0] != auxv_exec_file_name) continue;
-    const char* end = reinterpret_cast<const char*>(p[1]);
-    while (*end != '\0') ++end;
-    return reinterpret_cast<std::uintptr_t>(end) + 1 + sizeof(void*);
-  }
-  return 0;
+  for (++p; p[0] != 0; p += 2)
+    if (p[0] == auxv_exec_file_name) return reinterpret_cast<const char*>(p[1]);
+  return nullptr;
 }
 
 }  // namespace common::sys

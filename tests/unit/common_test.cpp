@@ -197,7 +197,7 @@ TEST(StackGuard, AsksForItsFloorOnlyFromTheUncheckedDepthOn) {
 
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  const std::uintptr_t top = common::sys::stack_top();
+  const std::uintptr_t top = common::stack_top();
   if (top == 0) GTEST_SKIP() << "the system does not say where the stack ends";
   EXPECT_GT(top, here);
   // Where the system shows it, the top is the end of the stack's mapping.
