@@ -1,15 +1,18 @@
-// The miniexp cutter and core on arbitrary bytes: the bytes are a command line
-// whose arguments are separated by NUL bytes, as argv hands them over, and
-// the core also reads the bytes as a word of their own.
+// The miniexp cutter and core on arbitrary bytes. The first byte chooses
+// where in a block the command line starts; the rest is the command line,
+// whose arguments are separated by NUL bytes, as argv hands them over. The
+// cutter's word must be the one its plain twin cuts, and the core also reads
+// the bytes as a word of their own.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../tests/support/laid_out_arguments.hpp"
+#include "../tests/support/plain_twins.hpp"
 #include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
 
@@ -23,24 +26,25 @@ void check(std::string_view word) {
     std::abort();
 }
 
+std::vector<std::string> split_at_nuls(std::string_view bytes) {
+  std::vector<std::string> arguments;
+  for (std::size_t start = 0;;) {
+    const std::size_t nul = bytes.find('\0', start);
+    arguments.emplace_back(bytes.substr(start, nul - start));
+    if (nul == std::string_view::npos) return arguments;
+    start = nul + 1;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  // The cutter writes the word over the line, so it gets a copy of its own.
-  std::string line = bytes;
-  std::vector<char*> arguments;
-  for (std::size_t start = 0; start <= line.size();) {
-    arguments.push_back(line.data() + start);
-    const std::size_t nul = line.find('\0', start);
-    if (nul == std::string::npos) break;
-    start = nul + 1;
-  }
-  const std::size_t count = arguments.size();
-  arguments.push_back(nullptr);
-  const std::string_view word = miniexp_core::first_word(std::span(arguments.data(), count));
-  // The word is made of the line's bytes, less quote marks: never longer.
-  if (word.size() > bytes.size()) std::abort();
+  if (size == 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::vector<std::string> arguments = split_at_nuls(bytes);
+  cases::LaidOutArguments line(arguments, data[0] % 16);
+  const std::string_view word = miniexp_core::first_word(line.arguments());
+  if (word != twins::first_word(arguments) || !line.guards_intact()) std::abort();
   check(word);
   check(bytes);
   return 0;

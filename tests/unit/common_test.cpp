@@ -198,7 +198,11 @@ TEST(StackGuard, AsksForItsFloorOnlyFromTheUncheckedDepthOn) {
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   const std::uintptr_t top = common::stack_top();
+#if defined(__linux__)
+  ASSERT_NE(top, 0U) << "Linux always says where exec put the file name";
+#else
   if (top == 0) GTEST_SKIP() << "the system does not say where the stack ends";
+#endif
   EXPECT_GT(top, here);
   // Where the system shows it, the top is the end of the stack's mapping.
   std::ifstream maps("/proc/self/maps");
