@@ -4,7 +4,7 @@
 
 namespace common {
 
-int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write) {
+int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write, WaitCall wait) {
   sys::Piece vectors[max_pieces];
   if (pieces.size() > max_pieces) return EINVAL;
   int count = 0;
@@ -15,6 +15,13 @@ int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall 
   while (count > 0) {
     const std::intptr_t written = write(fd, next, count);
     if (written == -sys::interrupted) continue;
+    // Another process may have made a shared descriptor non-blocking: a
+    // full one is no failure, the bytes go once it takes them.
+    if (written == -EAGAIN || written == -EWOULDBLOCK) {
+      const int waited = wait(fd);
+      if (waited < 0 && waited != -sys::interrupted) return failure_code(-waited);
+      continue;
+    }
     if (written < 0) return failure_code(-written);
     if (written == 0) return short_write_code;
     // Drop what was written: whole pieces, then the front of the next one.

@@ -30,15 +30,20 @@ constexpr int failure_code(std::intptr_t error) {
   return error >= 1 && error <= 255 ? static_cast<int>(error) : short_write_code;
 }
 
-// The call that write_all makes: sys::write, or a test's stand-in.
+// The calls that write_all makes: sys::write and sys::wait_writable, or a
+// test's stand-ins.
 using WriteCall = std::intptr_t (*)(int fd, const sys::Piece* pieces, int count);
+using WaitCall = int (*)(int fd);
 
 // Writes the pieces, at most max_pieces of them, in order, to the end: a
-// write that takes only a part is followed by one for the rest, and one that a
-// signal interrupted is made again. Returns 0 when every byte was written,
-// otherwise the failure's code: 101 for a write that wrote nothing.
+// write that takes only a part is followed by one for the rest, one that a
+// signal interrupted is made again, and one that a full non-blocking
+// descriptor refused is made again once the descriptor takes bytes. Returns 0
+// when every byte was written, otherwise the failure's code: 101 for a write
+// that wrote nothing.
 inline constexpr std::size_t max_pieces = 4;
-int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write = sys::write);
+int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write = sys::write,
+              WaitCall wait = sys::wait_writable);
 
 // "Runtime error CCC at SSSS:OOOO." and CR LF.
 struct RuntimeErrorText {

@@ -14,6 +14,10 @@ std::uintptr_t stack_top() {
   return reinterpret_cast<std::uintptr_t>(file_name) + std::strlen(file_name) + 1 + sizeof(void*);
 }
 
-std::uintptr_t stack_floor() { return stack_floor_for(stack_top(), sys::stack_limit()); }
+std::uintptr_t stack_floor() {
+  std::uintptr_t top = stack_top();
+  if (top == 0) top = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  return stack_floor_for(top, sys::stack_limit());
+}
 
 }  // namespace common

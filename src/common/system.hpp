@@ -24,12 +24,18 @@ inline constexpr int interrupted = 4;
 // written, which may be fewer than asked, or minus the error number.
 std::intptr_t write(int fd, const Piece* pieces, int count);
 
+// Waits until the descriptor takes bytes again, after a write to it found it
+// non-blocking and full: returns 0, or minus the error number. Waiting does
+// not mean that the next write succeeds; it may then fail on its own.
+int wait_writable(int fd);
+
 // Ignores the signals that a failing write raises (a pipe whose reader has
 // gone, a file past its size limit), so that the write fails with an error
 // number that the program reports instead of being killed silently.
 void ignore_write_signals();
 
-// The soft limit of the stack's size in bytes; SIZE_MAX when there is none.
+// The soft limit of the stack's size in bytes; SIZE_MAX when there is none,
+// and 0 when it cannot be read.
 std::size_t stack_limit();
 
 // The program's file name as exec copied it onto the stack (AT_EXECFN);

@@ -1,4 +1,5 @@
 // The system boundary over the C library, for every system that has one.
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
@@ -23,6 +24,11 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
   return written >= 0 ? written : -errno;
 }
 
+int wait_writable(int fd) {
+  pollfd descriptor{fd, POLLOUT, 0};
+  return poll(&descriptor, 1, -1) >= 0 ? 0 : -errno;
+}
+
 void ignore_write_signals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
@@ -30,7 +36,8 @@ void ignore_write_signals() {
 
 std::size_t stack_limit() {
   rlimit limit{};
-  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  if (getrlimit(RLIMIT_STACK, &limit) != 0) return 0;
+  if (limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
   return static_cast<std::size_t>(limit.rlim_cur);
 }
 

@@ -26,6 +26,7 @@ namespace {
 constexpr long call_writev = 20;
 constexpr long call_rt_sigaction = 13;
 constexpr long call_getrlimit = 97;
+constexpr long call_ppoll = 271;
 constexpr long signal_pipe = 13;
 constexpr long signal_file_size = 25;
 constexpr long resource_stack = 3;
@@ -49,6 +50,17 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
   return system_call(call_writev, fd, reinterpret_cast<long>(pieces), count);
 }
 
+int wait_writable(int fd) {
+  // The kernel's struct pollfd, and POLLOUT; no timeout and no signal mask.
+  struct {
+    int fd;
+    short events;
+    short revents;
+  } descriptor{fd, 4, 0};
+  const long result = system_call(call_ppoll, reinterpret_cast<long>(&descriptor), 1);
+  return result >= 0 ? 0 : static_cast<int>(result);
+}
+
 void ignore_write_signals() {
   // The kernel's struct sigaction: a handler of 1 (SIG_IGN) needs no restorer.
   struct {
@@ -65,9 +77,8 @@ std::size_t stack_limit() {
   struct {
     std::uint64_t soft, hard;
   } limit{};
-  if (system_call(call_getrlimit, resource_stack, reinterpret_cast<long>(&limit)) != 0 || limit.soft == UINT64_MAX)
-    return SIZE_MAX;
-  return limit.soft;
+  if (system_call(call_getrlimit, resource_stack, reinterpret_cast<long>(&limit)) != 0) return 0;
+  return limit.soft == UINT64_MAX ? SIZE_MAX : limit.soft;
 }
 
 // The auxiliary vector says where. It lies behind the environment, which can

@@ -48,7 +48,7 @@ Value add_exp(State& s);
 
 // '(' <add-exp> ')', the first character being the '('.
 Value group(State& s) {
-  if (s.open_groups == max_open_groups || !s.stack.has_room(s.open_groups)) fail(s, Outcome::too_deep);
+  if (s.open_groups == max_open_groups || !s.stack.has_room()) fail(s, Outcome::too_deep);
   ++s.open_groups;
   drop_first(s);
   const Value v = add_exp(s);
@@ -128,17 +128,10 @@ bool evaluate_into(State& s, Value& v) {
 }  // namespace
 
 Result evaluate(std::string_view text, common::StackGuard stack) {
-  for (;;) {
-    State s{text.data(), text.data() + text.size(), 0, 0, Outcome::value, {}, stack};
-    Value v = 0;
-    evaluate_into(s, v);
-    // Too deep for want of the stack's floor: again, with the floor.
-    if (s.stack.wants_floor()) {
-      stack = stack.with_floor();
-      continue;
-    }
-    return {s.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};
-  }
+  State s{text.data(), text.data() + text.size(), 0, 0, Outcome::value, {}, stack};
+  Value v = 0;
+  evaluate_into(s, v);
+  return {s.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};
 }
 
 }  // namespace exp_core

@@ -86,7 +86,7 @@ Value eval_group(State& s) {
     }
     r.expect_operand = 0;
     if (code == open_group) {
-      if (s.open_groups == max_open_groups || !s.stack.has_room(s.open_groups)) {
+      if (s.open_groups == max_open_groups || !s.stack.has_room()) {
         s.outcome = Outcome::too_deep;
         return 0;
       }
@@ -107,16 +107,9 @@ Value eval_group(State& s) {
 }  // namespace
 
 Result evaluate(std::string_view word, common::StackGuard stack) {
-  for (;;) {
-    State s{word, 0, 0, stack};
-    const Value v = eval_group(s);
-    // Too deep for want of the stack's floor: again, with the floor.
-    if (s.stack.wants_floor()) {
-      stack = stack.with_floor();
-      continue;
-    }
-    return {s.outcome, v};
-  }
+  State s{word, 0, 0, stack};
+  const Value v = eval_group(s);
+  return {s.outcome, v};
 }
 
 }  // namespace miniexp_core

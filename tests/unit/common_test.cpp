@@ -107,15 +107,24 @@ TEST(WriteAll, WritesToThePipeAndReportsTheSystemsError) {
   EXPECT_EQ(common::write_all(1, {"a", "b", "c", "d", "e"}), EINVAL) << "more pieces than it can hold";
 }
 
-// A stand-in for the write call that plays a script: each call takes the next
-// result, a count of bytes to take (as far as there are) or minus an error
-// number, and what it takes is appended to written.
+// Stand-ins for the write and wait calls that play a script: each write takes
+// the next result, a count of bytes to take (as far as there are) or minus an
+// error number, and what it takes is appended to written; each wait takes the
+// next of waits, 0 or minus an error number.
 struct Script {
   std::vector<std::intptr_t> results;
+  std::vector<int> waits;
   std::size_t calls = 0;
+  std::size_t waited = 0;
   std::string written;
 };
 Script script;
+
+int scripted_wait(int) {
+  const int result = script.waited < script.waits.size() ? script.waits[script.waited] : 0;
+  ++script.waited;
+  return result;
+}
 
 std::intptr_t scripted_write(int, const common::sys::Piece* pieces, int count) {
   const std::intptr_t result = script.calls < script.results.size() ? script.results[script.calls] : 1000;
@@ -135,6 +144,8 @@ TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
     int code;
     const char* written;
     std::size_t calls;
+    std::vector<int> waits = {};
+    std::size_t waited = 0;
   } rows[] = {
       {{7}, 0, "abcdefg", 1},
       {{2, 5}, 0, "abcdefg", 2},                 // a part of the first piece
@@ -150,12 +161,22 @@ TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
       {{-255}, 255, "", 1},
       {{-256}, 101, "", 1},  // an error number no exit status can carry
       {{-100000}, 101, "", 1},
+      // A full non-blocking descriptor: wait, then go on; only the wait's own
+      // failure ends the write, and an interrupted wait is made again.
+      {{-EAGAIN, 7}, 0, "abcdefg", 2, {0}, 1},
+      {{2, -EAGAIN, -EAGAIN, 5}, 0, "abcdefg", 4, {0, 0}, 2},
+      {{-EAGAIN, 3, -EAGAIN, 4}, 0, "abcdefg", 4, {0, 0}, 2},
+      {{-EAGAIN, -EAGAIN, 7}, 0, "abcdefg", 3, {-EINTR, 0}, 2},
+      {{4, -EAGAIN, -EPIPE}, EPIPE, "abcd", 3, {0}, 1},
+      {{4, -EAGAIN}, ENOMEM, "abcd", 2, {-ENOMEM}, 1},
   };
   for (const Row& r : rows) {
-    script = {r.results, 0, ""};
-    EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write), r.code) << ::testing::PrintToString(r.results);
-    EXPECT_EQ(script.written, r.written) << ::testing::PrintToString(r.results);
-    EXPECT_EQ(script.calls, r.calls) << ::testing::PrintToString(r.results);
+    script = {r.results, r.waits, 0, 0, ""};
+    const std::string at = ::testing::PrintToString(r.results) + " waits " + ::testing::PrintToString(r.waits);
+    EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write, scripted_wait), r.code) << at;
+    EXPECT_EQ(script.written, r.written) << at;
+    EXPECT_EQ(script.calls, r.calls) << at;
+    EXPECT_EQ(script.waited, r.waited) << at;
   }
 }
 
@@ -165,34 +186,27 @@ TEST(WriteAll, FailureCodesFitAnExitStatus) {
 }
 
 TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
-  constexpr std::uintptr_t top = 0x7ffd0000'0000;
-  EXPECT_EQ(common::stack_floor_for(top, 64 * 1024), top - 64 * 1024 + common::stack_margin);
-  EXPECT_EQ(common::stack_floor_for(0, 64 * 1024), 0U) << "no top known: no floor";
-  EXPECT_EQ(common::stack_floor_for(top, SIZE_MAX), 0U) << "no limit: no floor";
-  EXPECT_GT(common::stack_floor_for(top, 1024), top) << "a limit under the margin leaves no room";
+  constexpr std::uintptr_t top = std::uintptr_t{0x7ffd0000} << 16;
+  struct Row {
+    std::uintptr_t top;
+    std::size_t limit;
+    std::uintptr_t floor;
+    const char* why;
+  } rows[] = {
+      {top, 64 * 1024, top - 64 * 1024 + common::stack_margin, "a limit"},
+      {top, 0, top - common::assumed_stack_limit + common::stack_margin, "no limit known: a small stack assumed"},
+      {top, SIZE_MAX, 0, "no limit: no floor"},
+      {top, 1024, top - 1024 + common::stack_margin, "a limit under the margin: the floor above the top"},
+      {32 * 1024, 64 * 1024, 0, "a limit below address 0: no floor"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(common::stack_floor_for(r.top, r.limit), r.floor) << r.why;
 }
 
-// Floors for the guard: one above every frame, one below every frame.
-std::uintptr_t no_room() { return UINTPTR_MAX - 1; }
-std::uintptr_t all_room() { return 1; }
-
-TEST(StackGuard, AsksForItsFloorOnlyFromTheUncheckedDepthOn) {
-  common::StackGuard none;
-  EXPECT_TRUE(none.has_room(common::unchecked_depth + 500)) << "no floor: room everywhere";
-
-  common::StackGuard roomy(all_room);
-  EXPECT_TRUE(roomy.has_room(common::unchecked_depth - 1));
-  EXPECT_FALSE(roomy.wants_floor());
-  EXPECT_FALSE(roomy.has_room(common::unchecked_depth)) << "the floor is not known yet";
-  EXPECT_TRUE(roomy.wants_floor());
-  common::StackGuard known = roomy.with_floor();
-  EXPECT_TRUE(known.has_room(common::unchecked_depth + 500));
-  EXPECT_FALSE(known.wants_floor());
-
-  common::StackGuard tight = common::StackGuard(no_room).with_floor();
-  EXPECT_TRUE(tight.has_room(common::unchecked_depth - 1));
-  EXPECT_FALSE(tight.has_room(common::unchecked_depth));
-  EXPECT_FALSE(tight.wants_floor()) << "no room, and the floor is known";
+TEST(StackGuard, RefusesEveryFrameBelowTheFloor) {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  EXPECT_TRUE(common::StackGuard{}.has_room()) << "no floor: room everywhere";
+  EXPECT_TRUE(common::StackGuard{here - 64 * 1024}.has_room());
+  EXPECT_FALSE(common::StackGuard{here + 64 * 1024}.has_room());
 }
 
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
