@@ -3,12 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "exp/exp.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // A copy of its own, behind which a NUL ends the text.
+  const std::string copy(reinterpret_cast<const char*>(data), size);
+  const std::string_view text = copy;
   const exp_core::Result r = exp_core::evaluate(text);
 
   // What is not read is always the tail of the text.

@@ -33,14 +33,16 @@ inline std::size_t word_length(std::string_view text) {
 }
 
 // The joining spaces are separators themselves, so the word always lies within
-// one argument and the line never has to be built.
+// one argument and the line never has to be built. The byte behind the word
+// is always a separator or a NUL, which a reader can take for its end, the
+// empty word included.
 inline std::string_view argument_word(int argc, char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     while (!argument.empty() && !is_word_character(argument.front())) argument.remove_prefix(1);
     if (!argument.empty()) return {argument.data(), word_length(argument)};
   }
-  return {};
+  return "";
 }
 
 }  // namespace common

@@ -10,10 +10,11 @@
 // the floor is refused as too deep nesting, before it could overflow the
 // stack.
 //
-// The floor is worked out once, before the evaluation: one getrlimit costs
-// far less than evaluating twice. The check itself calls nothing: a call out
-// of the recursion would keep the compiler from holding the evaluation's
-// state in registers across it.
+// The floor is worked out once, when the first group opens, before any level
+// is entered: a word without groups asks the system nothing, and none is
+// evaluated twice. Finding it walks the environment to the auxiliary vector,
+// a few hundred instructions that a call without groups does not pay. After
+// that the check calls nothing.
 #pragma once
 
 #include <cstddef>
@@ -50,16 +51,24 @@ std::uintptr_t stack_floor();
 
 class StackGuard {
  public:
+  using FindFloor = std::uintptr_t (*)();
+
   // No floor at all: for callers whose nesting is bounded otherwise.
   constexpr StackGuard() = default;
-  constexpr explicit StackGuard(std::uintptr_t floor) : floor_(floor) {}
+  // A floor that find_floor works out when a level first asks.
+  constexpr explicit StackGuard(FindFloor find_floor) : find_floor_(find_floor), floor_(unknown) {}
 
   // Whether the frame of the level that asks lies above the floor.
-  [[gnu::always_inline]] bool has_room() const {
+  [[gnu::always_inline]] bool has_room() {
+    if (floor_ == unknown) [[unlikely]]
+      floor_ = find_floor_();
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > floor_;
   }
 
  private:
+  static constexpr std::uintptr_t unknown = UINTPTR_MAX;
+
+  FindFloor find_floor_ = nullptr;
   std::uintptr_t floor_ = 0;
 };
 

@@ -27,14 +27,15 @@ struct State {
   __builtin_longjmp(s.on_error.words, 1);
 }
 
-// The first character of the text, or '\0' when it is empty. A NUL inside
-// the text is no character of the grammar either, so both stop the reading
-// the same way, and the syntax error then shows the text as it is.
-char first(const State& s) { return s.rest != s.end ? *s.rest : '\0'; }
+// The first character of the text. At its end this is the byte behind it,
+// which is no character of the grammar (see evaluate()), so the end stops the
+// reading as any other such byte does, with no compare against the end: that
+// would cost a compare and a branch for every character read.
+char first(const State& s) { return *s.rest; }
 
-void drop_first(State& s) {
-  if (s.rest != s.end) ++s.rest;
-}
+// Only ever called once first() has given a character of the grammar, so
+// there is one to drop.
+void drop_first(State& s) { ++s.rest; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -66,11 +67,15 @@ inline Value unm_exp(State& s) {
   if (first(s) == '(') return group(s);
   // The end of the text, any other character, and a second sign stop here.
   if (!is_digit(first(s))) fail(s, Outcome::syntax_error);
+  // The digits are read through a local pointer, which is stored once: nothing
+  // in the loop can fail, and a store for each digit would cost its own.
+  const char* p = s.rest;
   Value v = 0;
   do {
-    v = common::append_digit(v, *s.rest - '0');
-    drop_first(s);
-  } while (is_digit(first(s)));
+    v = common::append_digit(v, *p - '0');
+    ++p;
+  } while (is_digit(*p));
+  s.rest = p;
   return v;
 }
 

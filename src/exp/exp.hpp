@@ -35,6 +35,11 @@ struct Result {
   std::string_view rest;  // the text not read: left over, or where the syntax error is
 };
 
+// The byte just behind the text must be readable and no character of the
+// grammar (a digit, an operator or a parenthesis): the NUL behind a C string
+// or an argument, or the blank behind a word cut from a command line. The
+// reading then needs no check for the end of the text.
+//
 // stack bounds the groups by the room on the stack; the entry passes the
 // process's own, and a caller that passes none relies on max_open_groups.
 Result evaluate(std::string_view text, common::StackGuard stack);

@@ -69,5 +69,5 @@ int report(const exp_core::Result& result) {
 
 int main(int argc, char** argv) {
   common::sys::ignore_write_signals();
-  return report(exp_core::evaluate(common::argument_word(argc, argv), common::StackGuard{common::stack_floor()}));
+  return report(exp_core::evaluate(common::argument_word(argc, argv), common::StackGuard{common::stack_floor}));
 }
