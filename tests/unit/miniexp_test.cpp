@@ -42,6 +42,25 @@ TEST(MiniexpCore, CharacterCodes) {
   for (const Row& r : rows) EXPECT_EQ(miniexp_core::character_code(r.byte), r.code) << int{r.byte};
 }
 
+// What a cell of miniexp_bytes.cases says: the value, or the outcome when
+// there is none.
+std::string shown(const miniexp_core::Result& r) {
+  return r.outcome == miniexp_core::Outcome::value ? std::to_string(r.value) : outcome_name(r.outcome);
+}
+
+// The texts of the columns of miniexp_bytes.cases: the row's byte first,
+// behind a digit and behind an operator, with a digit after it.
+TEST(MiniexpCore, EveryByteInEveryPlace) {
+  static constexpr const char* before[] = {"", "8", "8*"};
+  cases::for_each_row(CASE_DIR "miniexp_bytes.cases", [](const cases::Row& row) {
+    ASSERT_EQ(row.joined(0).size(), 1U);
+    for (std::size_t place = 0; place < std::size(before); ++place) {
+      const std::string text = before[place] + row.joined(0) + "2";
+      EXPECT_EQ(shown(miniexp_core::evaluate(text)), row.joined(place + 1)) << cases::escaped(text);
+    }
+  });
+}
+
 // Arguments laid out as exec lays them out: one after another, each ended by
 // a NUL, in memory that the cutter may write, and a null pointer behind them.
 struct ArgumentBlock {
