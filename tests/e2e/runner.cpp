@@ -1,7 +1,7 @@
 // Runs a built program once for each row of a case file and compares its
 // standard output, standard error and exit status byte for byte.
 //
-//   e2e_runner PROGRAM CASES [--sanitized] [gtest flags]
+//   e2e_runner PROGRAM CASES [--sanitized] [--coverage] [gtest flags]
 //
 // Columns of a row:
 //   arguments | exit status | standard output | standard error | surroundings
@@ -14,12 +14,19 @@
 //   gone      standard output is a pipe whose reader has gone
 //   stack=K   a soft stack limit of K KiB
 //   fsize=B   a file-size limit of B bytes
-//   as=K      an address-space limit of K KiB (not under the sanitizers,
-//             whose shadow memory needs far more: --sanitized skips the row)
+//   as=K      an address-space limit of K KiB
+//             (each of the three =unlimited: no limit, as ulimit -s unlimited)
 //   stop      once the pipe is full and the program waits in its write, the
 //             program is stopped and continued before the pipe is read
+//   nonblocking  the pipe is in non-blocking mode, as another process that
+//             shares it may have set it, and is read only once it is full and
+//             the program waits for room
 // Only a pipe or a file is captured, so a row with another standard output
 // expects none of its own.
+//
+// A program built for the sanitizers (--sanitized) or with coverage counters
+// (--coverage) cannot run under some of these limits; the rows that set them
+// are skipped, and say why (unfit_limits).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,6 +35,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -35,6 +43,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -94,38 +103,89 @@ void drain(int out_fd, int err_fd, Outcome& o, pid_t child) {
 struct Surroundings {
   std::string stdout_is = "pipe";
   std::vector<std::pair<int, rlim_t>> limits;  // soft limits, as setrlimit's resource and value
-  bool needs_address_space = false;
   bool stop_in_write = false;
+  bool nonblocking = false;
   std::string error;  // a word the runner does not know, or ""
 };
+
+// The limits a row can set: the word's key, setrlimit's resource, and the
+// unit of the word's value.
+struct LimitWord {
+  std::string_view key;
+  int resource;
+  rlim_t unit;
+};
+constexpr LimitWord limit_words[] = {
+    {"stack", RLIMIT_STACK, 1024}, {"fsize", RLIMIT_FSIZE, 1}, {"as", RLIMIT_AS, 1024}};
 
 Surroundings surroundings(const cases::Fields& words) {
   Surroundings s;
   for (const std::string& word : words) {
     const std::size_t equals = word.find('=');
     const std::string key = word.substr(0, equals);
-    const rlim_t n = equals == std::string::npos ? 0 : std::stoull(word.substr(equals + 1));
+    const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+    const auto* limit = std::find_if(std::begin(limit_words), std::end(limit_words),
+                                     [&key](const LimitWord& l) { return l.key == key; });
     if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone")
       s.stdout_is = word;
     else if (word == "stop")
       s.stop_in_write = true;
-    else if (key == "stack" && equals != std::string::npos)
-      s.limits.emplace_back(RLIMIT_STACK, n * 1024);
-    else if (key == "fsize" && equals != std::string::npos)
-      s.limits.emplace_back(RLIMIT_FSIZE, n);
-    else if (key == "as" && equals != std::string::npos) {
-      s.limits.emplace_back(RLIMIT_AS, n * 1024);
-      s.needs_address_space = true;
-    } else
+    else if (word == "nonblocking")
+      s.nonblocking = true;
+    else if (limit != std::end(limit_words) && !value.empty())
+      s.limits.emplace_back(limit->resource, value == "unlimited" ? RLIM_INFINITY : std::stoull(value) * limit->unit);
+    else
       s.error = "unknown surroundings " + word;
   }
-  if (s.stop_in_write && s.stdout_is != "pipe") s.error = "stop needs standard output to be a pipe";
+  if ((s.stop_in_write || s.nonblocking) && s.stdout_is != "pipe")
+    s.error = "stop and nonblocking need standard output to be a pipe";
   return s;
 }
 
-// Whether the child sleeps in a write to the pipe, which it has filled: the
-// pipe is full when less than a page of it is free, since writes fill it in
-// pages.
+// The limits that a program of a kind of build cannot run under, and why.
+// Under the sanitizers, the shadow memory needs far more address space than
+// any limit of a row. With coverage counters, libgcov writes them out at exit,
+// under the row's limits too: past a file-size limit each of its writes fails,
+// and it says so on standard error, and under an address-space limit the
+// memory it needs cannot be had, and it crashes.
+struct UnfitLimit {
+  std::string_view build;  // the runner's flag for the kind of build
+  int resource;
+  const char* why;
+};
+constexpr UnfitLimit unfit_limits[] = {
+    {"--sanitized", RLIMIT_AS, "an address-space limit under the sanitizers"},
+    {"--coverage", RLIMIT_AS, "an address-space limit with coverage counters, which libgcov needs memory to write"},
+    {"--coverage", RLIMIT_FSIZE, "a file-size limit with coverage counters, which libgcov cannot write past"},
+};
+
+bool is_build_flag(std::string_view flag) {
+  return std::any_of(std::begin(unfit_limits), std::end(unfit_limits),
+                     [flag](const UnfitLimit& u) { return u.build == flag; });
+}
+
+// Why a program of the builds cannot run in the surroundings, or "".
+std::string unfit(const std::vector<std::string_view>& builds, const Surroundings& where) {
+  for (const UnfitLimit& u : unfit_limits)
+    for (const auto& limit : where.limits)
+      if (u.resource == limit.first && std::find(builds.begin(), builds.end(), u.build) != builds.end()) return u.why;
+  return "";
+}
+
+// Why the child cannot run under the limits here, where one is above the
+// runner's own hard limit, or "".
+std::string above_hard_limit(const Surroundings& where) {
+  for (const auto& [resource, value] : where.limits) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || (limit.rlim_max != RLIM_INFINITY && value > limit.rlim_max))
+      return "a limit above the hard limit here (ulimit -H)";
+  }
+  return "";
+}
+
+// Whether the child sleeps with the pipe full, in its write or in its wait
+// for room: the pipe is full when less than a page of it is free, since
+// writes fill it in pages.
 bool waits_in_full_pipe(pid_t child, int read_end) {
   int queued = 0;
   const int capacity = fcntl(read_end, F_GETPIPE_SZ);
@@ -138,14 +198,19 @@ bool waits_in_full_pipe(pid_t child, int read_end) {
   return name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0;
 }
 
+std::string wait_for_full_pipe(pid_t child, int read_end) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!waits_in_full_pipe(child, read_end)) {
+    if (std::chrono::steady_clock::now() > deadline) return "never waited on a full pipe";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return "";
+}
+
 // Stops the child and continues it while it waits in its write, which then
 // returns having written a part.
 std::string stop_and_continue(pid_t child, int read_end) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!waits_in_full_pipe(child, read_end)) {
-    if (std::chrono::steady_clock::now() > deadline) return "never waited in a write to a full pipe";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  if (std::string why = wait_for_full_pipe(child, read_end); !why.empty()) return why;
   int wstatus = 0;
   if (kill(child, SIGSTOP) != 0 || waitpid(child, &wstatus, WUNTRACED) != child || !WIFSTOPPED(wstatus))
     return "could not stop the program";
@@ -158,6 +223,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
   if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
+  // The flag belongs to the pipe's open file, which the child's standard output shares.
+  if (where.nonblocking && fcntl(out_pipe[1], F_SETFL, O_NONBLOCK) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
   const std::string& stdout_is = where.stdout_is;
   if (stdout_is == "gone") {
     close(out_pipe[0]);  // before the child exists, so it never has a reader
@@ -194,7 +261,12 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
       rlimit limit{};
       getrlimit(resource, &limit);
       limit.rlim_cur = value;
-      setrlimit(resource, &limit);
+      if (setrlimit(resource, &limit) != 0) {
+        // Above the hard limit: the row would run under another limit than its own.
+        const std::string why = std::string("e2e_runner: cannot set a limit: ") + std::strerror(errno) + "\n";
+        (void)!write(2, why.data(), why.size());
+        _exit(127);
+      }
     }
     execv(program.c_str(), argv.data());
     const std::string why = std::string("e2e_runner: cannot run the program: ") + std::strerror(errno) + "\n";
@@ -207,6 +279,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
     o.failure = std::string("fork: ") + std::strerror(errno);
   else if (where.stop_in_write)
     o.failure = stop_and_continue(child, out_pipe[0]);
+  else if (where.nonblocking)
+    o.failure = wait_for_full_pipe(child, out_pipe[0]);
   if (child > 0) drain(stdout_is == "pipe" ? out_pipe[0] : -1, err_pipe[0], o, child);
   if (out_pipe[0] >= 0) close(out_pipe[0]);
   close(err_pipe[0]);
@@ -243,8 +317,11 @@ std::string describe(const std::vector<std::string>& arguments) {
 
 class Case : public testing::Test {
  public:
-  Case(std::string program, std::string case_file, cases::Row row, bool sanitized)
-      : program_(std::move(program)), case_file_(std::move(case_file)), row_(std::move(row)), sanitized_(sanitized) {}
+  Case(std::string program, std::string case_file, cases::Row row, std::vector<std::string_view> builds)
+      : program_(std::move(program)),
+        case_file_(std::move(case_file)),
+        row_(std::move(row)),
+        builds_(std::move(builds)) {}
 
   void TestBody() override {
     const std::string at = case_file_ + ":" + std::to_string(row_.line);
@@ -253,7 +330,8 @@ class Case : public testing::Test {
     const Surroundings where = surroundings(row_.fields(4));
     ASSERT_EQ(where.error, "") << at;
     ASSERT_FALSE(status.empty()) << at << ": no exit status";
-    if (sanitized_ && where.needs_address_space) GTEST_SKIP() << at << ": an address-space limit under the sanitizers";
+    if (const std::string why = unfit(builds_, where); !why.empty()) GTEST_SKIP() << at << ": " << why;
+    if (const std::string why = above_hard_limit(where); !why.empty()) GTEST_SKIP() << at << ": " << why;
 
     const Outcome o = run(program_, arguments, where);
     SCOPED_TRACE(at + ": " + describe(arguments));
@@ -268,16 +346,16 @@ class Case : public testing::Test {
   std::string program_;
   std::string case_file_;
   cases::Row row_;
-  bool sanitized_;
+  std::vector<std::string_view> builds_;  // the flags of the kind of build
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  const bool sanitized = argc == 4 && std::string_view(argv[3]) == "--sanitized";
-  if (argc != 3 && !sanitized) {
-    std::fprintf(stderr, "usage: %s PROGRAM CASES [--sanitized] [gtest flags]\n", argv[0]);
+  const std::vector<std::string_view> builds(argv + std::min(argc, 3), argv + argc);
+  if (argc < 3 || !std::all_of(builds.begin(), builds.end(), is_build_flag)) {
+    std::fprintf(stderr, "usage: %s PROGRAM CASES [--sanitized] [--coverage] [gtest flags]\n", argv[0]);
     return 2;
   }
   const std::string program = argv[1];
@@ -292,7 +370,7 @@ int main(int argc, char** argv) {
   for (const cases::Row& row : file.rows) {
     const std::string name = "line_" + std::to_string(row.line);
     testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, argv[2], row.line,
-                          [=]() -> testing::Test* { return new Case(program, case_file, row, sanitized); });
+                          [=]() -> testing::Test* { return new Case(program, case_file, row, builds); });
   }
   return RUN_ALL_TESTS();
 }

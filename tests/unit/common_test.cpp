@@ -202,11 +202,17 @@ TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
   for (const Row& r : rows) EXPECT_EQ(common::stack_floor_for(r.top, r.limit), r.floor) << r.why;
 }
 
+// Floors for the guard: one far below this test's frame, one far above it.
+std::uintptr_t roomy() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - 1024 * 1024; }
+std::uintptr_t tight() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) + 1024 * 1024; }
+
 TEST(StackGuard, RefusesEveryFrameBelowTheFloor) {
-  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   EXPECT_TRUE(common::StackGuard{}.has_room()) << "no floor: room everywhere";
-  EXPECT_TRUE(common::StackGuard{here - 64 * 1024}.has_room());
-  EXPECT_FALSE(common::StackGuard{here + 64 * 1024}.has_room());
+  common::StackGuard room(roomy);
+  EXPECT_TRUE(room.has_room());
+  EXPECT_TRUE(room.has_room());
+  common::StackGuard none(tight);
+  EXPECT_FALSE(none.has_room());
 }
 
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {

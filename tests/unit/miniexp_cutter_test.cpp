@@ -1,11 +1,12 @@
-// miniexp's cutter against its plain twin, at every alignment of the line.
+// miniexp's cutter: against the words of a case table, and against its plain
+// twin at every alignment of the line.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "../support/case_file.hpp"
+#include "../support/case_test.hpp"
 #include "../support/laid_out_arguments.hpp"
 #include "../support/plain_twins.hpp"
 #include "miniexp/command_line.hpp"
@@ -40,6 +41,22 @@ std::string describe(const Arguments& arguments) {
   std::string text;
   for (const std::string& a : arguments) text += " " + cases::escaped(a);
   return text;
+}
+
+// The twin is held to the table too, so that it is not only simple but right.
+TEST(MiniexpCutter, CaseTable) {
+  cases::for_each_row(CASE_DIR "miniexp_words.cases", [](const cases::Row& row) {
+    const cases::LaidOutArguments line(row.fields(0), 0);
+    EXPECT_EQ(cases::escaped(miniexp_core::first_word(line.arguments())), cases::escaped(row.joined(1)));
+    EXPECT_EQ(cases::escaped(twins::first_word(row.fields(0))), cases::escaped(row.joined(1))) << "the twin";
+  });
+}
+
+TEST(MiniexpCutter, AnArgumentThatDoesNotFollowOnEndsTheLine) {
+  // The second argument starts one byte after the NUL that ends the first.
+  char line[] = "\"1\0_+2\"";
+  char* const arguments[] = {line, line + 4, nullptr};
+  EXPECT_EQ(miniexp_core::first_word(std::span(arguments, 2)), "1");
 }
 
 TEST(MiniexpCutter, MatchesItsPlainTwinAtEveryOffsetOfTheLine) {

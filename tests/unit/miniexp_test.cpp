@@ -1,5 +1,4 @@
 #include "miniexp/miniexp.hpp"
-#include "miniexp/command_line.hpp"
 
 #include <string>
 #include <vector>
@@ -59,34 +58,6 @@ TEST(MiniexpCore, EveryByteInEveryPlace) {
       EXPECT_EQ(shown(miniexp_core::evaluate(text)), row.joined(place + 1)) << cases::escaped(text);
     }
   });
-}
-
-// Arguments laid out as exec lays them out: one after another, each ended by
-// a NUL, in memory that the cutter may write, and a null pointer behind them.
-struct ArgumentBlock {
-  explicit ArgumentBlock(const cases::Fields& arguments) {
-    for (const std::string& a : arguments) bytes += a + '\0';
-    for (std::size_t start = 0; start < bytes.size(); start = bytes.find('\0', start) + 1)
-      pointers.push_back(bytes.data() + start);
-    pointers.push_back(nullptr);
-  }
-  std::span<char* const> arguments() const { return {pointers.data(), pointers.size() - 1}; }
-  std::string bytes;
-  std::vector<char*> pointers;
-};
-
-TEST(MiniexpCutter, CaseTable) {
-  cases::for_each_row(CASE_DIR "miniexp_words.cases", [](const cases::Row& row) {
-    ArgumentBlock block(row.fields(0));
-    EXPECT_EQ(cases::escaped(miniexp_core::first_word(block.arguments())), cases::escaped(row.joined(1)));
-  });
-}
-
-TEST(MiniexpCutter, AnArgumentThatDoesNotFollowOnEndsTheLine) {
-  // The second argument starts one byte after the NUL that ends the first.
-  char line[] = "\"1\0_+2\"";
-  char* const arguments[] = {line, line + 4, nullptr};
-  EXPECT_EQ(miniexp_core::first_word(std::span(arguments, 2)), "1");
 }
 
 TEST(MiniexpCore, TheStackGuardRefusesALevelWithoutRoom) {
