@@ -7,16 +7,19 @@
 #   tests/coverage/report.sh --print BUILD_DIR
 #
 # The second form, which CTest runs once every test has ended, prints the
-# text of a report that this run made, once: CTest shows no output of a test
-# that passed.
+# text of the report that the run made, if it made one: CTest shows no output
+# of a test that passed.
 #
 # Without gcovr, it is installed with apt-get where this runs as root and
 # apt-get exists; otherwise the report is skipped (status 77) and says how to
 # have it. It sets no threshold: a figure is there to be read.
 set -euo pipefail
 if [ "${1:-}" = --print ]; then
-  report=${2:?usage: report.sh --print BUILD_DIR}/coverage/report.txt
-  [ ! -f "$report" ] || { cat "$report" && rm "$report"; }
+  out=${2:?usage: report.sh --print BUILD_DIR}/coverage
+  if [ -f "$out/report.txt" ] && [ ! -e "$out/printed" ]; then
+    cat "$out/report.txt"
+    touch "$out/printed"
+  fi
   exit 0
 fi
 source_dir=$(cd "${1:?usage: report.sh SOURCE_DIR BUILD_DIR GCOV}" && pwd)

@@ -15,12 +15,13 @@
 //   stack=K   a soft stack limit of K KiB
 //   fsize=B   a file-size limit of B bytes
 //   as=K      an address-space limit of K KiB
-//             (each of the three =unlimited: no limit, as ulimit -s unlimited)
+//   nofile=N  a limit of N open files
+//             (each of these four =unlimited: no limit, as ulimit -s unlimited)
 //   stop      once the pipe is full and the program waits in its write, the
 //             program is stopped and continued before the pipe is read
 //   nonblocking  the pipe is in non-blocking mode, as another process that
-//             shares it may have set it, and is read only once it is full and
-//             the program waits for room
+//             shares it may have set it, and full when the program starts; it
+//             is read once the program waits for room, or has ended
 // Only a pipe or a file is captured, so a row with another standard output
 // expects none of its own.
 //
@@ -116,7 +117,7 @@ struct LimitWord {
   rlim_t unit;
 };
 constexpr LimitWord limit_words[] = {
-    {"stack", RLIMIT_STACK, 1024}, {"fsize", RLIMIT_FSIZE, 1}, {"as", RLIMIT_AS, 1024}};
+    {"stack", RLIMIT_STACK, 1024}, {"fsize", RLIMIT_FSIZE, 1}, {"as", RLIMIT_AS, 1024}, {"nofile", RLIMIT_NOFILE, 1}};
 
 Surroundings surroundings(const cases::Fields& words) {
   Surroundings s;
@@ -147,7 +148,8 @@ Surroundings surroundings(const cases::Fields& words) {
 // any limit of a row. With coverage counters, libgcov writes them out at exit,
 // under the row's limits too: past a file-size limit each of its writes fails,
 // and it says so on standard error, and under an address-space limit the
-// memory it needs cannot be had, and it crashes.
+// memory it needs cannot be had, and it crashes. Both builds link dynamically,
+// and a program that may open no file cannot load its libraries.
 struct UnfitLimit {
   std::string_view build;  // the runner's flag for the kind of build
   int resource;
@@ -155,6 +157,8 @@ struct UnfitLimit {
 };
 constexpr UnfitLimit unfit_limits[] = {
     {"--sanitized", RLIMIT_AS, "an address-space limit under the sanitizers"},
+    {"--sanitized", RLIMIT_NOFILE, "an open-file limit under the sanitizers, whose programs load libraries"},
+    {"--coverage", RLIMIT_NOFILE, "an open-file limit with coverage counters, whose programs load libraries"},
     {"--coverage", RLIMIT_AS, "an address-space limit with coverage counters, which libgcov needs memory to write"},
     {"--coverage", RLIMIT_FSIZE, "a file-size limit with coverage counters, which libgcov cannot write past"},
 };
@@ -183,6 +187,16 @@ std::string above_hard_limit(const Surroundings& where) {
   return "";
 }
 
+// The state of the child, from /proc: 'S' while it sleeps, 'Z' once it has
+// ended, ...
+char state_of(pid_t child) {
+  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : '?';
+}
+
 // Whether the child sleeps with the pipe full, in its write or in its wait
 // for room: the pipe is full when less than a page of it is free, since
 // writes fill it in pages.
@@ -191,20 +205,28 @@ bool waits_in_full_pipe(pid_t child, int read_end) {
   const int capacity = fcntl(read_end, F_GETPIPE_SZ);
   const auto page = static_cast<int>(sysconf(_SC_PAGESIZE));
   if (ioctl(read_end, FIONREAD, &queued) != 0 || queued <= capacity - page) return false;
-  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name_end = line.rfind(')');
-  return name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0;
+  return state_of(child) == 'S';
 }
 
+// Waits until the child waits on the full pipe, or has ended without.
 std::string wait_for_full_pipe(pid_t child, int read_end) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!waits_in_full_pipe(child, read_end)) {
+  while (!waits_in_full_pipe(child, read_end) && state_of(child) != 'Z') {
     if (std::chrono::steady_clock::now() > deadline) return "never waited on a full pipe";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return "";
+}
+
+// Puts the pipe in non-blocking mode and fills it with whole pages, so that
+// the child's first write finds no room, whatever its size. Returns the
+// bytes put in, or -1.
+long fill_nonblocking(int write_end) {
+  if (fcntl(write_end, F_SETFL, O_NONBLOCK) != 0) return -1;
+  const std::string page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), '.');
+  long filled = 0;
+  for (ssize_t n; (n = write(write_end, page.data(), page.size())) > 0;) filled += n;
+  return errno == EAGAIN ? filled : -1;
 }
 
 // Stops the child and continues it while it waits in its write, which then
@@ -224,7 +246,8 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   int err_pipe[2] = {-1, -1};
   if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
   // The flag belongs to the pipe's open file, which the child's standard output shares.
-  if (where.nonblocking && fcntl(out_pipe[1], F_SETFL, O_NONBLOCK) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
+  const long filler = where.nonblocking ? fill_nonblocking(out_pipe[1]) : 0;
+  if (filler < 0) return {{}, {}, -1, 0, std::strerror(errno)};
   const std::string& stdout_is = where.stdout_is;
   if (stdout_is == "gone") {
     close(out_pipe[0]);  // before the child exists, so it never has a reader
@@ -282,6 +305,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   else if (where.nonblocking)
     o.failure = wait_for_full_pipe(child, out_pipe[0]);
   if (child > 0) drain(stdout_is == "pipe" ? out_pipe[0] : -1, err_pipe[0], o, child);
+  o.out.erase(0, static_cast<std::size_t>(filler));
   if (out_pipe[0] >= 0) close(out_pipe[0]);
   close(err_pipe[0]);
   if (child > 0) {
