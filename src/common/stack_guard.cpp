@@ -14,6 +14,11 @@ std::uintptr_t stack_top() {
   return reinterpret_cast<std::uintptr_t>(file_name) + std::strlen(file_name) + 1 + sizeof(void*);
 }
 
+[[gnu::noinline]] void claim_entry_stack() {
+  [[maybe_unused]] volatile char room[entry_stack];
+  room[0] = 0;  // the lowest byte of the frame
+}
+
 std::uintptr_t stack_floor() {
   std::uintptr_t top = stack_top();
   if (top == 0) top = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));

@@ -10,15 +10,25 @@
 // the floor is refused as too deep nesting, before it could overflow the
 // stack.
 //
-// The floor is worked out once, when the first group opens, before any level
-// is entered: a word without groups asks the system nothing, and none is
-// evaluated twice. Finding it walks the environment to the auxiliary vector,
-// a few hundred instructions that a call without groups does not pay. After
-// that the check calls nothing.
+// The floor is worked out by the entry, before the evaluation and at the
+// entry's shallow depth, for a word that holds a '(': finding it walks the
+// environment to the auxiliary vector, a few hundred instructions that a word
+// without groups does not pay. A level checks its frame before it opens a
+// group, so that a refused group takes no more of the stack than evaluating
+// 1 does: wherever the program can start and evaluate 1, no word crashes it.
+// The check itself calls nothing: a call out of the recursion would keep the
+// compiler from holding the evaluation's state in registers across it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace common {
 
@@ -41,6 +51,17 @@ constexpr std::uintptr_t stack_floor_for(std::uintptr_t top, std::size_t limit) 
   return top - limit + stack_margin;
 }
 
+// The stack that an entry claims below its own frame before it does anything
+// else: room for the deepest of its calls outside the nested levels (an
+// evaluation's outermost level and its report of an error, the writes).
+inline constexpr std::size_t entry_stack = 1024;
+
+// Claims entry_stack bytes of the stack below the caller's frame, with a
+// frame of that size. A process whose stack cannot hold them ends here, on
+// every word of the same length alike, rather than later on some words only:
+// wherever a program can evaluate 1, no word of that length crashes it.
+void claim_entry_stack();
+
 // The address just above the highest byte of this process's stack, from
 // which the stack limit counts; 0 when the system does not say.
 std::uintptr_t stack_top();
@@ -51,25 +72,49 @@ std::uintptr_t stack_floor();
 
 class StackGuard {
  public:
-  using FindFloor = std::uintptr_t (*)();
-
-  // No floor at all: for callers whose nesting is bounded otherwise.
+  // No floor at all: for callers whose nesting is bounded otherwise, and for
+  // words that open no group.
   constexpr StackGuard() = default;
-  // A floor that find_floor works out when a level first asks.
-  constexpr explicit StackGuard(FindFloor find_floor) : find_floor_(find_floor), floor_(unknown) {}
+  constexpr explicit StackGuard(std::uintptr_t floor) : floor_(floor) {}
 
   // Whether the frame of the level that asks lies above the floor.
-  [[gnu::always_inline]] bool has_room() {
-    if (floor_ == unknown) [[unlikely]]
-      floor_ = find_floor_();
+  [[gnu::always_inline]] bool has_room() const {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > floor_;
   }
 
  private:
-  static constexpr std::uintptr_t unknown = UINTPTR_MAX;
-
-  FindFloor find_floor_ = nullptr;
   std::uintptr_t floor_ = 0;
 };
+
+// Whether the word holds a '(': sixteen bytes at a time where the processor
+// compares them at once, then eight at a time, where a byte equal to '(' is
+// one whose exclusive or with it is zero, and a zero byte is one whose
+// subtraction of 1 borrows into its top bit while that bit was clear. It
+// costs the entry about half an instruction a byte of the word.
+inline bool may_open_a_group(std::string_view word) {
+  constexpr std::uint64_t ones = 0x0101010101010101U;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= word.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.data() + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))) != 0) return true;
+  }
+#endif
+  for (; i + 8 <= word.size(); i += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, word.data() + i, 8);
+    const std::uint64_t x = bytes ^ ('(' * ones);
+    if (((x - ones) & ~x & (0x80 * ones)) != 0) return true;
+  }
+  for (; i < word.size(); ++i)
+    if (word[i] == '(') return true;
+  return false;
+}
+
+// The guard for evaluating word in this process: the stack's floor where the
+// word may open a group, none where it cannot.
+inline StackGuard stack_guard_for(std::string_view word) {
+  return may_open_a_group(word) ? StackGuard{stack_floor()} : StackGuard{};
+}
 
 }  // namespace common

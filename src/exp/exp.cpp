@@ -47,9 +47,9 @@ void leave_operation(State& s) { --s.nesting_depth; }
 
 Value add_exp(State& s);
 
-// '(' <add-exp> ')', the first character being the '('.
+// '(' <add-exp> ')', the first character being the '('. Its caller has
+// checked that there is room for it.
 Value group(State& s) {
-  if (s.open_groups == max_open_groups || !s.stack.has_room()) fail(s, Outcome::too_deep);
   ++s.open_groups;
   drop_first(s);
   const Value v = add_exp(s);
@@ -63,8 +63,14 @@ Value group(State& s) {
 //
 // The group is a routine of its own, so that the common path, a literal,
 // stays small enough to be compiled into its callers.
+//
+// The room for a group is checked here, in the caller's frame, so that a
+// group refused for want of stack takes no more of it than a literal does.
 inline Value unm_exp(State& s) {
-  if (first(s) == '(') return group(s);
+  if (first(s) == '(') {
+    if (s.open_groups == max_open_groups || !s.stack.has_room()) fail(s, Outcome::too_deep);
+    return group(s);
+  }
   // The end of the text, any other character, and a second sign stop here.
   if (!is_digit(first(s))) fail(s, Outcome::syntax_error);
   // The digits are read through a local pointer, which is stored once: nothing

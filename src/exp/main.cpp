@@ -68,6 +68,8 @@ int report(const exp_core::Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  common::claim_entry_stack();
   common::sys::ignore_write_signals();
-  return report(exp_core::evaluate(common::argument_word(argc, argv), common::StackGuard{common::stack_floor}));
+  const std::string_view word = common::argument_word(argc, argv);
+  return report(exp_core::evaluate(word, common::stack_guard_for(word)));
 }

@@ -28,8 +28,9 @@ int report(const miniexp_core::Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  common::claim_entry_stack();
   common::sys::ignore_write_signals();
   const std::span<char* const> arguments(argv + (argc > 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   const std::string_view word = miniexp_core::first_word(arguments);
-  return report(miniexp_core::evaluate(word, common::StackGuard{common::stack_floor}));
+  return report(miniexp_core::evaluate(word, common::stack_guard_for(word)));
 }

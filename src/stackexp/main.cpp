@@ -3,6 +3,7 @@
 #include "common/argument_word.hpp"
 #include "common/decimal.hpp"
 #include "common/output.hpp"
+#include "common/stack_guard.hpp"
 #include "stackexp/stackexp.hpp"
 
 namespace {
@@ -25,6 +26,7 @@ int report(const stackexp_core::Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  common::claim_entry_stack();
   common::sys::ignore_write_signals();
   return report(stackexp_core::evaluate(common::argument_word(argc, argv)));
 }

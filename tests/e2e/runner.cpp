@@ -22,6 +22,16 @@
 //   nonblocking  the pipe is in non-blocking mode, as another process that
 //             shares it may have set it, and full when the program starts; it
 //             is read once the program waits for room, or has ended
+//   env=B     the program's environment is one variable of B bytes in all,
+//             instead of the runner's (the stack left depends on it)
+//   norandom  no address-space randomisation (as setarch -R)
+//   nogetrlimit  getrlimit fails (a seccomp filter), as it may in a sandbox
+//   runs=N    the row runs N times, for surroundings whose outcome depends
+//             on the layout the kernel chose
+// A row that sets a stack limit, an environment, norandom or nogetrlimit
+// first runs the program on "1" in the same surroundings, padded with blanks
+// to the length of the row's arguments (which take the stack too), and is
+// skipped where even that cannot run: the program could not start there.
 // Only a pipe or a file is captured, so a row with another standard output
 // expects none of its own.
 //
@@ -29,20 +39,25 @@
 // (--coverage) cannot run under some of these limits; the rows that set them
 // are skipped, and say why (unfit_limits).
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/personality.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -106,7 +121,19 @@ struct Surroundings {
   std::vector<std::pair<int, rlim_t>> limits;  // soft limits, as setrlimit's resource and value
   bool stop_in_write = false;
   bool nonblocking = false;
+  long environment_bytes = -1;  // the runner's own environment when negative
+  bool no_randomisation = false;
+  bool no_getrlimit = false;
+  int runs = 1;
   std::string error;  // a word the runner does not know, or ""
+
+  // Whether the program may not even start here, which a run on "1" tells.
+  bool may_not_start() const {
+    const bool stack_limited = std::any_of(limits.begin(), limits.end(), [](const auto& l) {
+      return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY;
+    });
+    return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit;
+  }
 };
 
 // The limits a row can set: the word's key, setrlimit's resource, and the
@@ -133,6 +160,14 @@ Surroundings surroundings(const cases::Fields& words) {
       s.stop_in_write = true;
     else if (word == "nonblocking")
       s.nonblocking = true;
+    else if (word == "norandom")
+      s.no_randomisation = true;
+    else if (word == "nogetrlimit")
+      s.no_getrlimit = true;
+    else if (key == "env" && !value.empty())
+      s.environment_bytes = std::stol(value);
+    else if (key == "runs" && !value.empty())
+      s.runs = std::stoi(value);
     else if (limit != std::end(limit_words) && !value.empty())
       s.limits.emplace_back(limit->resource, value == "unlimited" ? RLIM_INFINITY : std::stoull(value) * limit->unit);
     else
@@ -229,6 +264,26 @@ long fill_nonblocking(int write_end) {
   return errno == EAGAIN ? filled : -1;
 }
 
+// Makes getrlimit fail with EPERM in this process and what it execs, through
+// a seccomp filter on the system calls that read the limit; every other call
+// is allowed. Returns whether the filter is in place.
+bool refuse_getrlimit() {
+  constexpr auto refused = SECCOMP_RET_ERRNO | EPERM;
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef SYS_getrlimit
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrlimit, 2, 0),
+#else
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 1, 0),
+#endif
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, refused),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 // Stops the child and continues it while it waits in its write, which then
 // returns having written a part.
 std::string stop_and_continue(pid_t child, int read_end) {
@@ -261,6 +316,11 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // One variable of environment_bytes in all, its NUL included.
+  std::string variable = "E=";
+  if (where.environment_bytes > 0)
+    variable.resize(std::max<std::size_t>(static_cast<std::size_t>(where.environment_bytes) - 1, 2), 'e');
+  char* pinned_environment[] = {where.environment_bytes > 0 ? variable.data() : nullptr, nullptr};
 
   const pid_t child = fork();
   if (child == 0) {
@@ -291,7 +351,9 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
         _exit(127);
       }
     }
-    execv(program.c_str(), argv.data());
+    if (where.no_randomisation && personality(ADDR_NO_RANDOMIZE) == -1) _exit(126);
+    if (where.no_getrlimit && !refuse_getrlimit()) _exit(126);
+    execve(program.c_str(), argv.data(), where.environment_bytes >= 0 ? pinned_environment : environ);
     const std::string why = std::string("e2e_runner: cannot run the program: ") + std::strerror(errno) + "\n";
     (void)!write(2, why.data(), why.size());
     _exit(127);
@@ -357,13 +419,30 @@ class Case : public testing::Test {
     if (const std::string why = unfit(builds_, where); !why.empty()) GTEST_SKIP() << at << ": " << why;
     if (const std::string why = above_hard_limit(where); !why.empty()) GTEST_SKIP() << at << ": " << why;
 
-    const Outcome o = run(program_, arguments, where);
+    if (where.may_not_start()) {
+      Surroundings plain = where;
+      plain.stdout_is = "pipe";
+      plain.stop_in_write = plain.nonblocking = false;
+      std::size_t length = 0;
+      for (const std::string& a : arguments) length += a.size() + 1;
+      const Outcome one = run(program_, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain);
+      if (one.status != 0 || one.out != "1")
+        GTEST_SKIP() << at << ": the program cannot even evaluate 1 here ("
+                     << (one.failure.empty() ? "status " + std::to_string(one.status) : one.failure) << ")";
+    }
+
     SCOPED_TRACE(at + ": " + describe(arguments));
-    ASSERT_EQ(o.failure, "");
-    EXPECT_EQ(o.status, std::stoi(status));
-    EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.joined(2))) << "standard output";
-    EXPECT_EQ(cases::escaped(o.err), cases::escaped(row_.joined(3))) << "standard error";
-    EXPECT_LT(o.max_rss_kib, max_rss_kib) << "memory held, KiB";
+    for (int i = 1; i <= where.runs; ++i) {
+      const Outcome o = run(program_, arguments, where);
+      const std::string run_number =
+          where.runs > 1 ? "run " + std::to_string(i) + " of " + std::to_string(where.runs) : "";
+      ASSERT_EQ(o.failure, "") << run_number;
+      EXPECT_EQ(o.status, std::stoi(status)) << run_number;
+      EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.joined(2))) << "standard output " << run_number;
+      EXPECT_EQ(cases::escaped(o.err), cases::escaped(row_.joined(3))) << "standard error " << run_number;
+      EXPECT_LT(o.max_rss_kib, max_rss_kib) << "memory held, KiB " << run_number;
+      if (HasFailure()) break;
+    }
   }
 
  private:

@@ -202,17 +202,32 @@ TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
   for (const Row& r : rows) EXPECT_EQ(common::stack_floor_for(r.top, r.limit), r.floor) << r.why;
 }
 
-// Floors for the guard: one far below this test's frame, one far above it.
-std::uintptr_t roomy() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - 1024 * 1024; }
-std::uintptr_t tight() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) + 1024 * 1024; }
-
 TEST(StackGuard, RefusesEveryFrameBelowTheFloor) {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   EXPECT_TRUE(common::StackGuard{}.has_room()) << "no floor: room everywhere";
-  common::StackGuard room(roomy);
-  EXPECT_TRUE(room.has_room());
-  EXPECT_TRUE(room.has_room());
-  common::StackGuard none(tight);
-  EXPECT_FALSE(none.has_room());
+  EXPECT_TRUE(common::StackGuard{here - 64 * 1024}.has_room());
+  EXPECT_FALSE(common::StackGuard{here + 64 * 1024}.has_room());
+}
+
+TEST(StackGuard, AFloorOnlyForAWordThatMayOpenAGroup) {
+  // A '(' at every place of a word, around the eight-byte blocks it is read in.
+  for (std::size_t size = 0; size <= 40; ++size) {
+    std::string word(size, '1');
+    EXPECT_FALSE(common::may_open_a_group(word)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const char other : {'\x27', '\x29', '\xA8', '\x00'}) {  // bytes next to '(' and with its low bits
+        word[at] = other;
+        EXPECT_FALSE(common::may_open_a_group(word)) << size << " bytes, " << int{other} << " at " << at;
+      }
+      word[at] = '(';
+      EXPECT_TRUE(common::may_open_a_group(word)) << size << " bytes, '(' at " << at;
+      word[at] = '1';
+    }
+  }
+  // The guard of a word without a group has no floor: nothing to ask the system.
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  EXPECT_TRUE(common::stack_guard_for("1+2").has_room());
+  EXPECT_EQ(common::stack_guard_for("(1)").has_room(), common::stack_floor() < here);
 }
 
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
