@@ -17,9 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What is not read is always the tail of the text.
   if (r.rest.data() + r.rest.size() != text.data() + text.size() || r.rest.size() > text.size()) std::abort();
   // A whole expression stops only where no operator can go on.
-  if (r.outcome == exp_core::Outcome::value && !r.rest.empty() &&
-      std::string_view("+-*/").find(r.rest.front()) != std::string_view::npos)
+  const auto is_operator = [](char c) {
+    return exp_core::additive_operators.find(c) != std::string_view::npos ||
+           exp_core::multiplicative_operators.find(c) != std::string_view::npos;
+  };
+  if (r.outcome == exp_core::Outcome::value && !r.rest.empty() && is_operator(r.rest.front())) std::abort();
+  // A zero divisor needs an operator that divides.
+  if (r.outcome == exp_core::Outcome::zero_divisor &&
+      text.find_first_of(exp_core::dividing_operators) == std::string_view::npos)
     std::abort();
-  if (r.outcome == exp_core::Outcome::zero_divisor && text.find('/') == std::string_view::npos) std::abort();
   return 0;
 }

@@ -16,6 +16,14 @@
 
 namespace exp_core {
 
+// The binary operators of <add-exp> and <mul-exp>, and those of them whose
+// right operand may be a zero divisor: the one list that the fuzz target and
+// the tests take them from. (The evaluator compares with each itself, which
+// keeps its reading of a character to a comparison or two.)
+inline constexpr std::string_view additive_operators = "+-";
+inline constexpr std::string_view multiplicative_operators = "*/";
+inline constexpr std::string_view dividing_operators = "/";
+
 // More binary operations than this pending at once is too deep nesting.
 inline constexpr int max_pending_operations = 6;
 // More parenthesised groups than this open at once is too deep nesting too,

@@ -7,10 +7,20 @@
 namespace cases {
 namespace {
 
+std::string contents_of(const std::string& path, bool& read) {
+  std::ifstream in(path, std::ios::binary);
+  read = static_cast<bool>(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 struct Parser {
   std::map<std::string, std::string, std::less<>> names;
   std::string error;
   int line = 0;
+  std::string directory;  // where an include is looked for; "" for a text
+  int include_depth = 0;
 
   void fault(const std::string& what) {
     if (error.empty()) error = "line " + std::to_string(line) + ": " + what;
@@ -149,10 +159,33 @@ struct Parser {
     return result;
   }
 
+  // include "FILE": the defines and rows of FILE, beside the including file,
+  // as if they stood here.
+  void include(std::string_view rest, std::vector<Row>& rows) {
+    const std::vector<Fields> cols = columns(rest);
+    if (cols.size() != 1 || cols[0].size() != 1) return fault("include needs one file name");
+    if (directory.empty()) return fault("include needs a case file to be beside");
+    if (include_depth == 8) return fault("includes nested too deep");
+    const std::string path = directory + cols[0][0];
+    bool read = false;
+    const std::string text = contents_of(path, read);
+    if (!read) return fault("cannot read " + path);
+    const int at = line;
+    ++include_depth;
+    std::string inner_error;
+    std::swap(error, inner_error);
+    parse(text, rows);
+    std::swap(error, inner_error);
+    --include_depth;
+    line = at;
+    if (!inner_error.empty()) fault(cols[0][0] + ": " + inner_error);
+  }
+
   void logical_line(std::string_view text, int first_line, std::vector<Row>& rows) {
     line = first_line;
     std::size_t start = 0;
     while (start < text.size() && is_blank(text[start])) ++start;
+    if (text.substr(start).starts_with("include ")) return include(text.substr(start + 8), rows);
     if (text.substr(start).starts_with("define ")) {
       const std::string_view definition = text.substr(start + 7);
       const std::size_t equals = definition.find('=');
@@ -170,6 +203,31 @@ struct Parser {
     if (cols.size() == 1 && cols[0].empty()) return;  // blank or comment
     rows.push_back({first_line, std::move(cols)});
   }
+
+  // The text's lines, each joined with those that a '\' at its end carries on.
+  void parse(std::string_view text, std::vector<Row>& rows) {
+    std::string logical;
+    int first_line = 0;
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view physical = text.substr(start, end - start);
+      start = end + 1;
+      ++number;
+      if (logical.empty()) first_line = number;
+      if (!physical.empty() && physical.back() == '\\') {
+        logical.append(physical.substr(0, physical.size() - 1));
+        logical += ' ';
+        continue;
+      }
+      logical.append(physical);
+      logical_line(logical, first_line, rows);
+      logical.clear();
+    }
+    if (!logical.empty()) logical_line(logical, first_line, rows);
+  }
 };
 
 }  // namespace
@@ -183,40 +241,21 @@ std::string Row::joined(std::size_t i) const {
 
 Fields Row::fields(std::size_t i) const { return i < columns.size() ? columns[i] : Fields{}; }
 
-CaseFile parse_cases(std::string_view text) {
+CaseFile parse_cases(std::string_view text, const std::string& directory) {
   Parser parser;
+  parser.directory = directory;
   CaseFile file;
-  std::string logical;
-  int first_line = 0;
-  int number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view physical = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    if (logical.empty()) first_line = number;
-    if (!physical.empty() && physical.back() == '\\') {
-      logical.append(physical.substr(0, physical.size() - 1));
-      logical += ' ';
-      continue;
-    }
-    logical.append(physical);
-    parser.logical_line(logical, first_line, file.rows);
-    logical.clear();
-  }
-  if (!logical.empty()) parser.logical_line(logical, first_line, file.rows);
+  parser.parse(text, file.rows);
   file.error = parser.error;
   return file;
 }
 
 CaseFile read_case_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, "cannot read " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  CaseFile file = parse_cases(text.str());
+  bool read = false;
+  const std::string text = contents_of(path, read);
+  if (!read) return {{}, "cannot read " + path};
+  const std::size_t slash = path.find_last_of('/');
+  CaseFile file = parse_cases(text, slash == std::string::npos ? "./" : path.substr(0, slash + 1));
   if (!file.error.empty()) file.error = path + ": " + file.error;
   return file;
 }

@@ -3,6 +3,8 @@
 //
 //   # a comment, to the end of the line
 //   define NAME = FIELD...      NAME then stands for its fields, joined
+//   include "FILE"              the defines and rows of FILE, which lies beside
+//                               the including file, as if they stood here
 //   FIELD... | FIELD... | ...   a row: columns split at '|', fields at blanks
 //
 // A field is one or more pieces written without blanks between them:
@@ -37,7 +39,9 @@ struct CaseFile {
 };
 
 CaseFile read_case_file(const std::string& path);
-CaseFile parse_cases(std::string_view text);
+// directory, ending in '/', is where an include is looked for; a text without
+// one may include nothing.
+CaseFile parse_cases(std::string_view text, const std::string& directory = "");
 
 // bytes in the quoted form of the case files, for failure messages.
 std::string escaped(std::string_view bytes);

@@ -1,5 +1,11 @@
 #include "../support/case_file.hpp"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +46,38 @@ TEST(CaseFile, FaultsNameTheirLine) {
   EXPECT_EQ(cases::parse_cases("\"\\x4\"\n").error, "line 1: \\x needs two hexadecimal digits");
   EXPECT_EQ(cases::parse_cases("*3\n").error, "line 1: '*' needs a field before it");
   EXPECT_EQ(cases::parse_cases("\"a\"*\n").error, "line 1: '*' needs a count");
+}
+
+// A folder of case files, removed again at the end.
+struct Folder {
+  Folder() {
+    char name[] = "/tmp/case_file_test_XXXXXX";
+    path = std::string(mkdtemp(name)) + "/";
+  }
+  ~Folder() { std::system(("rm -rf " + path).c_str()); }
+  void write(const std::string& file, const std::string& text) const { std::ofstream(path + file) << text; }
+  std::string path;
+};
+
+TEST(CaseFile, AnIncludedFileDefinesAndAddsRowsWhereItStands) {
+  Folder folder;
+  folder.write("shared.cases", "define crlf = \"\\r\\n\"\n\"from shared\" | 1\n");
+  folder.write("main.cases", "\"before\" | 0\ninclude \"shared.cases\"\n\"after\" | crlf\n");
+  const cases::CaseFile file = cases::read_case_file(folder.path + "main.cases");
+  ASSERT_EQ(file.error, "");
+  ASSERT_EQ(file.rows.size(), 3U);
+  EXPECT_EQ(file.rows[1].joined(0), "from shared");
+  EXPECT_EQ(file.rows[2].joined(1), "\r\n");
+
+  folder.write("bad.cases", "\"a\" | 0\n\"open\n");
+  folder.write("includes_bad.cases", "\n\ninclude \"bad.cases\"\n");
+  EXPECT_EQ(cases::read_case_file(folder.path + "includes_bad.cases").error,
+            folder.path + "includes_bad.cases: line 3: bad.cases: line 2: unterminated quote");
+  folder.write("loop.cases", "include \"loop.cases\"\n");
+  EXPECT_NE(cases::read_case_file(folder.path + "loop.cases").error.find("includes nested too deep"),
+            std::string::npos);
+  EXPECT_EQ(cases::parse_cases("include \"x.cases\"\n").error, "line 1: include needs a case file to be beside");
+  EXPECT_EQ(cases::read_case_file(folder.path + "none.cases").error, "cannot read " + folder.path + "none.cases");
 }
 
 TEST(CaseFile, QuotedShowsEveryByte) {
