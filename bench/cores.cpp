@@ -1,9 +1,9 @@
 // In-process speed of the three cores, in bytes of expression per second.
 //
-// Each core evaluates a 126-character expression (the longest command line a
-// program of the family was ever handed) and a 100 KiB one, of two kinds: a
-// sum of ones, the input of the growth measurement in bench/measure, and a mix
-// of all four operators, whose divisions cost what a division costs.
+// Each core evaluates a short expression, of 126 characters, and a 100 KiB
+// one, of two kinds: a sum of ones, the input of the growth measurement in
+// bench/measure, and a mix of all four operators, whose divisions cost what a
+// division costs.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -52,9 +52,9 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
   r.text[r.size++] = static_cast<char>('0' + code / 10 % 10);
   r.text[r.size++] = static_cast<char>('0' + code % 10);
   put(" at ");
-  put_hex4(where.segment);
+  put_hex4(static_cast<std::uint16_t>(where.address >> 16));
   put(":");
-  put_hex4(where.offset);
+  put_hex4(static_cast<std::uint16_t>(where.address));
   put(".\r\n");
   return r;
 }

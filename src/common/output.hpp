@@ -13,11 +13,11 @@
 
 namespace common {
 
-// Where a run-time error happened, written as "SSSS:OOOO". Each failure site of
-// a program has one fixed location.
+// Where a run-time error happened: one 32-bit number, written as its two
+// halves in hexadecimal, "HHHH:LLLL". Each failure site of a program has one
+// fixed location, which a program writes as 0xHHHH'LLLL.
 struct CodeLocation {
-  std::uint16_t segment;
-  std::uint16_t offset;
+  std::uint32_t address;
 };
 
 inline constexpr int zero_divisor_code = 200;

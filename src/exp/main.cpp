@@ -14,12 +14,12 @@ using common::CodeLocation;
 
 // One fixed code location for each site that can end the run with a
 // run-time error: the division, and every output statement.
-constexpr CodeLocation zero_divisor_site{0x0001, 0x0094};
-constexpr CodeLocation value_write_site{0x0001, 0x0130};
-constexpr CodeLocation nesting_write_site{0x0001, 0x0062};
-constexpr CodeLocation message_write_site{0x0002, 0x0018};
-constexpr CodeLocation position_write_site{0x0002, 0x0040};
-constexpr std::uint16_t usage_write_offset = 0x0080;  // usage line i: segment 2, this + 8 * i
+constexpr CodeLocation zero_divisor_site{0x0001'0094};
+constexpr CodeLocation value_write_site{0x0001'0130};
+constexpr CodeLocation nesting_write_site{0x0001'0062};
+constexpr CodeLocation message_write_site{0x0002'0018};
+constexpr CodeLocation position_write_site{0x0002'0040};
+constexpr std::uint32_t usage_write_site = 0x0002'0080;  // usage line i: this + 8 * i
 
 constexpr std::string_view usage[] = {
     "Usage:\r\n",
@@ -41,7 +41,7 @@ int syntax_error(std::string_view rest) {
                                   : common::write_or_report({rest, ".\r\n"}, position_write_site);
   if (status != 0) return status;
   for (std::uint16_t i = 0; i < std::size(usage); ++i) {
-    const CodeLocation site{0x0002, static_cast<std::uint16_t>(usage_write_offset + 8 * i)};
+    const CodeLocation site{usage_write_site + 8U * i};
     if (int line_status = common::write_or_report({usage[i]}, site)) return line_status;
   }
   return 1;

@@ -31,6 +31,8 @@ int code_at_cursor(const State& s) {
 }
 
 // The five registers of one level.
+// The two flags are ints, as the level's registers are: with bools, the loop
+// took 0.1 instruction more a byte of the mix of all four operators.
 struct Registers {
   Value sum = 0;           // the finished terms of this level
   Value factor = 1;        // the running product or quotient of the term, signs included

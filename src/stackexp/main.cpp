@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr common::CodeLocation zero_divisor_site{0x0001, 0x00B5};
-constexpr common::CodeLocation value_write_site{0x0001, 0x0176};
+constexpr common::CodeLocation zero_divisor_site{0x0001'00B5};
+constexpr common::CodeLocation value_write_site{0x0001'0176};
 
 int report(const stackexp_core::Result& result) {
   switch (result.outcome) {

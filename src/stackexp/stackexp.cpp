@@ -163,7 +163,7 @@ inline const char* push_literal(Stacks& s, const char* text, const char* end) {
   unsigned digit;
   while (++text != end && (digit = digit_value(*text)) <= 9) {
     n = n * 10 + digit;
-    if (n > 2147483647U) s.fail(Outcome::rejected);
+    if (n > INT32_MAX) s.fail(Outcome::rejected);
   }
   s.push_operand(static_cast<Value>(n));
   return text;

@@ -50,8 +50,8 @@ TEST(Decimal, WritesDigitsAndSignOnly) {
 }
 
 TEST(RuntimeError, ReportForm) {
-  EXPECT_EQ(common::runtime_error_text(200, {0x0001, 0x0094}).view(), "Runtime error 200 at 0001:0094.\r\n");
-  EXPECT_EQ(common::runtime_error_text(9, {0xABCD, 0x00EF}).view(), "Runtime error 009 at ABCD:00EF.\r\n");
+  EXPECT_EQ(common::runtime_error_text(200, {0x0001'0094}).view(), "Runtime error 200 at 0001:0094.\r\n");
+  EXPECT_EQ(common::runtime_error_text(9, {0xABCD'00EF}).view(), "Runtime error 009 at ABCD:00EF.\r\n");
 }
 
 TEST(ArgumentWord, FirstRunOfCodesAbove32) {
