@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/case_test.hpp"
-#include "../support/stack_guard_test.hpp"
+#include "../support/stack_guard_check.hpp"
 
 namespace {
 
