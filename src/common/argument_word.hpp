@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 namespace common {
@@ -32,13 +33,20 @@ inline std::size_t word_length(std::string_view text) {
   return i;
 }
 
+// The arguments that follow the program's name, the one shape in which both
+// cutters (this one and miniexp's) take the command line. A program run with
+// no arguments at all, not even its name, has none.
+inline std::span<char* const> arguments_of(int argc, char* const* argv) {
+  return argc > 1 ? std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)) : std::span<char* const>{};
+}
+
 // The joining spaces are separators themselves, so the word always lies within
 // one argument and the line never has to be built. The byte behind the word
 // is always a separator or a NUL, which a reader can take for its end, the
 // empty word included.
-inline std::string_view argument_word(int argc, char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
+inline std::string_view argument_word(std::span<char* const> arguments) {
+  for (char* const argument_start : arguments) {
+    std::string_view argument = argument_start;
     while (!argument.empty() && !is_word_character(argument.front())) argument.remove_prefix(1);
     if (!argument.empty()) return {argument.data(), word_length(argument)};
   }

@@ -1,6 +1,6 @@
 // miniexp WORD: evaluates WORD in one pass and writes its value.
-#include <span>
 
+#include "common/argument_word.hpp"
 #include "common/decimal.hpp"
 #include "common/output.hpp"
 #include "common/stack_guard.hpp"
@@ -30,7 +30,6 @@ int report(const miniexp_core::Result& result) {
 int main(int argc, char** argv) {
   common::claim_entry_stack();
   common::sys::ignore_write_signals();
-  const std::span<char* const> arguments(argv + (argc > 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-  const std::string_view word = miniexp_core::first_word(arguments);
+  const std::string_view word = miniexp_core::first_word(common::arguments_of(argc, argv));
   return report(miniexp_core::evaluate(word, common::stack_guard_for(word)));
 }

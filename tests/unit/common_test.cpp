@@ -74,8 +74,9 @@ TEST(ArgumentWord, FirstRunOfCodesAbove32) {
   for (const Row& r : rows) {
     std::vector<char*> argv{const_cast<char*>("prog")};
     for (const std::string& a : r.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    EXPECT_EQ(common::argument_word(static_cast<int>(argv.size()), argv.data()), r.word);
+    EXPECT_EQ(common::argument_word(common::arguments_of(static_cast<int>(argv.size()), argv.data())), r.word);
   }
+  EXPECT_TRUE(common::arguments_of(0, nullptr).empty()) << "no arguments at all, not even the name";
 }
 
 TEST(ArgumentWord, WordLengthFindsTheFirstSeparatorAtEveryOffset) {
