@@ -6,9 +6,9 @@ if(freestanding_exists)
 endif()
 
 # exptools_fuzz_tests(BUILD_DIR SECONDS [DEPENDS TEST]): a test fuzz.NAME for
-# each target, run by fuzz/run from BUILD_DIR for SECONDS, and the test
+# each target, run by fuzz/run.sh from BUILD_DIR for SECONDS, and the test
 # fuzz.a_finding_fails, which runs a target that fails on every input and
-# must fail. Status 77 is fuzz/run's "not built", a skip; a finding is 1.
+# must fail. Status 77 is fuzz/run.sh's "not built", a skip; a finding is 1.
 function(exptools_fuzz_tests build_dir seconds)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "DEPENDS" "")
   foreach(target ${EXPTOOLS_FUZZ_TARGETS} always_fails)
@@ -16,7 +16,7 @@ function(exptools_fuzz_tests build_dir seconds)
     if(target STREQUAL "always_fails")
       set(test fuzz.a_finding_fails)
     endif()
-    add_test(NAME ${test} COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run ${build_dir} ${seconds} fuzz_${target})
+    add_test(NAME ${test} COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run.sh ${build_dir} ${seconds} fuzz_${target})
     set_tests_properties(${test} PROPERTIES LABELS fuzz SKIP_RETURN_CODE 77 TIMEOUT 600)
     if(arg_DEPENDS)
       set_tests_properties(${test} PROPERTIES DEPENDS ${arg_DEPENDS})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs fuzz targets for a bounded time, seeded from the case files.
 #
-#   fuzz/run BUILD_DIR SECONDS [TARGET...]
+#   fuzz/run.sh BUILD_DIR SECONDS [TARGET...]
 #
 # BUILD_DIR is a build of the fuzz preset (cmake --workflow --preset fuzz
 # builds build/fuzz and runs each target for a few seconds). Each target keeps
@@ -15,19 +15,19 @@
 # for a finding is never passed on: by default it is 77 too.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:?usage: fuzz/run BUILD_DIR SECONDS [TARGET...]}
-seconds=${2:?usage: fuzz/run BUILD_DIR SECONDS [TARGET...]}
+build=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
+seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ] && [ -f "$build/fuzz_targets" ]; then
   read -r -a names <"$build/fuzz_targets"
   targets=("${names[@]/#/fuzz_}")
 fi
-[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets listed in $build (fuzz/build builds them)"; exit 77; }
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets listed in $build (fuzz/build.sh builds them)"; exit 77; }
 
 for target in "${targets[@]}"; do
   if [ ! -x "$build/$target" ]; then
-    echo "$target skipped: it is not built in $build (fuzz/build builds it, where clang and libFuzzer are installed)"
+    echo "$target skipped: it is not built in $build (fuzz/build.sh builds it, where clang and libFuzzer are installed)"
     exit 77
   fi
 done

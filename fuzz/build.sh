@@ -3,9 +3,9 @@
 # libFuzzer are installed. Without them it says what is missing and ends with
 # status 77, which the test command counts as skipped.
 #
-#   fuzz/build SOURCE_DIR
+#   fuzz/build.sh SOURCE_DIR
 set -euo pipefail
-source=${1:?usage: fuzz/build SOURCE_DIR}
+source=${1:?usage: fuzz/build.sh SOURCE_DIR}
 cd "$source"
 if ! command -v clang++ >/dev/null; then
   echo "fuzzing skipped: clang++ is not installed (Debian: clang)"
