@@ -13,15 +13,33 @@
 # on a line of its own. A last line "..." stands for the rest of the output.
 # The command's exit status is 0, or the N of a "status N" in a comment at
 # the end of the command line. Commands run under sh, in an empty directory,
-# with the programs of BIN_DIR first on the PATH.
+# with the programs of BIN_DIR first on the PATH; where EXPTOOLS_EMULATOR is
+# set (a cross build's qemu), each of them is started through it. A command
+# that loads a bash builtin (enable -f) runs under bash instead, with
+# BASH_LOADABLES_PATH at BIN_DIR/lib/bash, and is skipped where bash cannot
+# load the builtins there: where they are not built, or are built for the
+# sanitizers, whose runtime bash does not have.
 set -uo pipefail
 bin=$(cd "${1:?usage: check_examples.sh BIN_DIR FILE...}" && pwd)
 shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/run"
+if [ -n "${EXPTOOLS_EMULATOR:-}" ]; then
+  # Each program of BIN_DIR on the PATH is a script that starts it there.
+  mkdir "$work/bin"
+  for program in "$bin"/*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
+    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$EXPTOOLS_EMULATOR" "$program" >"$work/bin/${program##*/}"
+    chmod +x "$work/bin/${program##*/}"
+  done
+  bin=$work/bin
+fi
 failures=0
 examples=0
+skipped=0
+builtins_load=
+BASH_LOADABLES_PATH=$bin/lib/bash bash -c 'enable -f exp exp' 2>/dev/null && builtins_load=1
 
 # The code blocks of a file as lines "N<TAB>code<TAB>TEXT" and "N<TAB>end".
 blocks() {
@@ -51,10 +69,20 @@ blocks() {
 command=
 flush() {
   [ -n "$command" ] || return 0
+  local shell=sh
+  if [[ $command == *"enable -f "* ]]; then
+    if [ -z "$builtins_load" ]; then
+      echo "$file:$line: skipped, bash cannot load the builtins of $bin/lib/bash: \$ $command"
+      skipped=$((skipped + 1))
+      command=
+      return 0
+    fi
+    shell=bash
+  fi
   examples=$((examples + 1))
   local want_status=0 status actual want prefix=
   [[ $command =~ \#.*status\ ([0-9]+) ]] && want_status=${BASH_REMATCH[1]}
-  (cd "$work/run" && PATH="$bin:$PATH" sh -c "$command" >"$work/out" 2>&1 </dev/null)
+  (cd "$work/run" && PATH="$bin:$PATH" BASH_LOADABLES_PATH="$bin/lib/bash" "$shell" -c "$command" >"$work/out" 2>&1 </dev/null)
   status=$?
   actual=$(tr -d '\r' <"$work/out")
   want=$(printf '%s' "$expected")
@@ -104,4 +132,5 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 [ "$examples" -gt 0 ] || { echo "examples: no examples found in $*" >&2; exit 1; }
+[ "$skipped" -eq 0 ] || echo "examples: $skipped skipped, which load a bash builtin that bash cannot load here"
 echo "examples: all $examples examples match the programs"

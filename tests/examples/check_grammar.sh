@@ -3,13 +3,15 @@
 # its usage text, line by line: the man page's copy cannot drift from it.
 #
 #   tests/examples/check_grammar.sh EXP MAN_PAGE
+#
+# EXPTOOLS_EMULATOR, where set (a cross build's qemu), starts the program.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: check_grammar.sh EXP MAN_PAGE" >&2; exit 2; }
 program=$1 page=$2
 
 # The usage text's grammar: the lines after "where", without the CR, the
 # indent of two and trailing blanks. exp with no word prints it (status 1).
-printed=$("$program" | tr -d '\r' | sed -n '/^where$/,$p' | sed '1d; s/^  //; s/ *$//') || true
+printed=$(${EXPTOOLS_EMULATOR:-} "$program" | tr -d '\r' | sed -n '/^where$/,$p' | sed '1d; s/^  //; s/ *$//') || true
 # The man page's: the .nf block after the sentence that calls it the usage text,
 # with the roff escapes it uses turned back into characters.
 documented=$(sed -n '/also the usage text/,/^\.fi/p' "$page" | sed -n '/^\.nf/,/^\.fi/p' | sed '1d; $d' |

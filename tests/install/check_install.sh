@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what lands there: each
-# program runs, and each man page is in place and renders without a warning.
+# program runs, each man page is in place and renders without a warning, and
+# the bash builtins, where built, load and run in bash.
 #
 #   tests/install/check_install.sh BUILD_DIR
 set -euo pipefail
@@ -15,7 +16,8 @@ fail() {
 }
 expect() {  # expect OUTPUT PROGRAM ARGUMENT
   local got
-  got=$("$prefix/bin/$2" "$3") || fail "$2 $3 ended with status $?"
+  # Through the emulator where one is named (EXPTOOLS_EMULATOR: a cross build's).
+  got=$(${EXPTOOLS_EMULATOR:-} "$prefix/bin/$2" "$3") || fail "$2 $3 ended with status $?"
   [ "$got" = "$1" ] || fail "$2 $3 wrote '$got', not '$1'"
 }
 expect 14 exp '2*(3+4)'
@@ -30,8 +32,29 @@ for page in exp stackexp miniexp; do
   [ -z "$warnings" ] || fail "$page.1: $warnings"
   gzip -dc "$file" | groff -man -Tascii -P-bou 2>/dev/null | grep -q "^SYNOPSIS" || fail "$page.1 does not render"
 done
+# The bash builtins, where the build has them: in lib/bash, without the
+# execute bit, and loaded from there by name (BASH_LOADABLES_PATH), where
+# bash can load them at all: those built for the sanitizers need their
+# runtime, which bash does not have.
+builtins=" (the bash builtins are not built, so not checked)"
+if [ -e "$build/lib/bash/exp" ]; then
+  for builtin in exp stackexp miniexp; do
+    file=$prefix/lib/bash/$builtin
+    [ -f "$file" ] || fail "$file is missing"
+    [ ! -x "$file" ] || fail "$file is executable: it is a shared object, which bash loads"
+  done
+  builtins=", and the bash builtins are in place (this bash cannot load them, as where they are built for the sanitizers)"
+fi
+if [ -e "$build/lib/bash/exp" ] && BASH_LOADABLES_PATH=$prefix/lib/bash bash -c 'enable -f exp exp' 2>/dev/null; then
+  got=$(BASH_LOADABLES_PATH=$prefix/lib/bash bash -c \
+    'enable -f exp exp && enable -f stackexp stackexp && enable -f miniexp miniexp &&
+     exp -v a "2*(3+4)" && stackexp -v b "-(2+3)*4" && miniexp -v c "2*-3+10/4" && echo "$a $b $c"') ||
+    fail "the installed builtins did not load or run in bash"
+  [ "$got" = "14 -20 -4" ] || fail "the installed builtins gave '$got', not '14 -20 -4'"
+  builtins=", and the bash builtins load and run"
+fi
 [ ! -e "$prefix/share/lintian" ] || fail "share/lintian is installed: the lintian overrides belong in the package only"
 for doc in README.md copyright changelog.gz; do
   [ -f "$prefix/share/doc/exptools/$doc" ] || fail "share/doc/exptools/$doc is missing"
 done
-echo "install check: the programs run and the man pages render"
+echo "install check: the programs run and the man pages render$builtins"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package with the package workflow and checks it: the three
-# programs and their man pages are in it, a second build of the same sources
-# in another folder, later, gives the same bytes, and lintian finds no error
-# or warning. Without lintian on the machine the check is skipped (status 77).
+# programs and their man pages are in it (and the bash builtins, with the
+# package's dependency on the C library, where they are built), a second
+# build of the same sources in another folder, later, gives the same bytes,
+# and lintian finds no error or warning. Without lintian on the machine the
+# check is skipped (status 77).
 #
 #   tests/install/check_package.sh SOURCE_DIR
 set -euo pipefail
@@ -17,6 +19,15 @@ for file in usr/bin/exp usr/bin/stackexp usr/bin/miniexp \
   usr/share/lintian/overrides/exptools; do
   grep -q " ./$file\$" <<<"$contents" || { echo "$deb lacks $file"; exit 1; }
 done
+# With the bash builtins, which the build has where bash's headers are, the
+# package holds them and depends on the C library they link.
+if [ -e build/release/lib/bash/exp ]; then
+  for file in usr/lib/bash/exp usr/lib/bash/stackexp usr/lib/bash/miniexp; do
+    grep -q "^-rw-r--r-- .* ./$file\$" <<<"$contents" || { echo "$deb lacks $file, or makes it executable"; exit 1; }
+  done
+  depends=$(dpkg-deb -f "$deb" Depends)
+  [[ $depends == *libc6* ]] || { echo "$deb depends on '$depends', not on the C library its builtins link"; exit 1; }
+fi
 # The same commit, built again elsewhere and later, gives the same package.
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT

@@ -1,0 +1,23 @@
+// A program of the family as a bash loadable builtin: the program's own entry
+// (its main.cpp, compiled under another name) runs inside the shell, over
+// the shell's system boundary, with the builtin's words as its arguments.
+#pragma once
+
+#include "bash/bash_api.hpp"
+
+namespace exptools_bash {
+
+// A program's entry: main, as the builtin's build names it.
+using ProgramEntry = int (*)(int argc, char** argv);
+
+// The status for a command line that cannot be laid out for the program, for
+// want of memory: the shell's status for a command that it cannot run.
+inline constexpr int cannot_run = 126;
+
+// Runs the program named name on the builtin's words and returns its exit
+// status. One option comes before them: "-v NAME" as the first two words,
+// with at least one more word after -v, puts what the program would write
+// to standard output into the shell variable NAME, as printf -v does.
+int run(WORD_LIST* words, ProgramEntry program, const char* name);
+
+}  // namespace exptools_bash

@@ -1,0 +1,730 @@
+// Runs the programs as bash builtins: each row of a case file is one call of
+// a builtin, in a shell of its own, compared byte for byte with what the row
+// says. After every call the shell must go on, with the signal dispositions,
+// mask and pending signals it had before the call.
+//
+//   builtin_runner BASH LOADABLES PROGRAM CASES [--sanitized=RUNTIME] [--coverage] [gtest flags]
+//
+// LOADABLES is the folder of the built builtins. With PROGRAM the name of a
+// builtin, CASES is that program's end-to-end table (tests/e2e/PROGRAM.cases,
+// whose format that file describes), each row's arguments the builtin's
+// words. With PROGRAM "-", CASES is a table of this folder, whose rows name
+// their builtin:
+//   builtin | words | status | standard output | standard error | r afterwards | surroundings | setup
+// status is the builtin's, or "interrupted": the shell ends as bash ends on
+// an interrupt, killed by SIGINT. r afterwards, where given, is "${r[*]}"
+// after the call; r is "before" until then. setup is shell code run before
+// the call. bash's messages about the call are written as if the call had no
+// line: "bash: exp: ...".
+//
+// Surroundings are the end-to-end tables' words (pipe, file, full, closed,
+// gone, stack=K, fsize=B, as=K, nofile=N, stop, nonblocking, env=B,
+// norandom, nogetrlimit, runs=N), which here are the shell's, and four more:
+//   blocked   the shell starts with SIGPIPE and SIGXFSZ blocked, as a parent
+//             may leave them
+//   interrupt once the shell waits in the builtin's write, or in its wait for
+//             room, on the full pipe, SIGINT is sent to the shell; the row's
+//             standard output is what the call would write, of which only a
+//             first part may be written
+//   interactive  the shell is interactive, on a terminal of its own, and
+//             reads the runner's commands from it
+//   depth=N   the call is made N shell functions deep
+// The limits are set before the shell starts, as for a program, but for the
+// open-file limit, which is set just around the call: the shell must open
+// the builtin's file first. As for a program, a row whose shell may not even
+// start (a stack limit, an environment, norandom, nogetrlimit) first runs the
+// builtin on "1" there, padded with blanks to the length of the row's words,
+// and is skipped where even that fails.
+//
+// Under the sanitizers (--sanitized=RUNTIME) the shell starts with the
+// AddressSanitizer runtime RUNTIME preloaded, which an instrumented builtin
+// needs. The rows the shell cannot run in are skipped, and say why.
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/personality.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../support/case_file.hpp"
+
+namespace {
+
+// Bounds far above what any run needs: they catch a hang or a runaway
+// allocation, they time nothing.
+constexpr int timeout_ms = 20000;
+constexpr long max_rss_kib = 256 * 1024;
+
+// The shell's side of every row: the builtin is loaded, the row's setup runs,
+// and the call is made; then the shell reports on descriptor 3 the builtin's
+// status, the signal lines of /proc before and after the call, and
+// "${r[*]}". The runner's settings come as the first arguments, so that a
+// row can set the shell's environment.
+constexpr const char* script = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
+shift 6
+enable -f "$file" "$name" || exit 125
+signals() {
+  signals=
+  local line
+  while IFS= read -r line; do
+    case $line in SigPnd:* | ShdPnd:* | SigBlk:* | SigIgn:* | SigCgt:*) signals+="$line " ;; esac
+  done </proc/$$/status
+}
+nested() {
+  if (($1 > 0)); then nested $(($1 - 1)) "${@:2}"; else "$name" "${@:2}"; fi
+}
+r=before
+eval "$setup"
+signals
+before=$signals
+[ -z "$open_files" ] || ulimit -S -n "$open_files"
+if ((depth > 0)); then nested "$depth" "$@"; else "$name" "$@"; fi
+status=$?
+[ -z "$open_files" ] || ulimit -S -n "$open_files_was"
+signals
+printf '%s\n%s\n%s\n%s' "$status" "$before" "$signals" "${r[*]}" >&3
+exec 2>/dev/null
+)";
+
+// bash's messages about the call name the script's line of it, which a table
+// need not know: "bash: line N: " becomes "bash: " there.
+std::string without_call_line(std::string err) {
+  const std::string_view text = script;
+  const std::size_t call = text.find("\"$name\" \"$@\"; fi");
+  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(call), '\n') + 1;
+  const std::string prefix = "bash: line " + std::to_string(line) + ": ";
+  for (std::size_t at; (at = err.find(prefix)) != std::string::npos;) err.replace(at, prefix.size(), "bash: ");
+  return err;
+}
+
+// What a row's shell runs in: its surroundings column.
+struct Surroundings {
+  std::string stdout_is = "pipe";
+  std::vector<std::pair<int, rlim_t>> limits;  // set before the shell starts
+  std::string open_files;                      // the open-file limit around the call, or ""
+  bool stop_in_write = false;
+  bool nonblocking = false;
+  bool blocked = false;
+  bool interrupt = false;
+  bool interactive = false;
+  int depth = 0;
+  long environment_bytes = -1;  // the runner's own environment when negative
+  bool no_randomisation = false;
+  bool no_getrlimit = false;
+  int runs = 1;
+  std::string error;  // a word the runner does not know, or ""
+
+  // Whether the shell may not even start here, which a run on "1" tells.
+  bool may_not_start() const {
+    const bool stack_limited = std::any_of(limits.begin(), limits.end(), [](const auto& l) {
+      return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY;
+    });
+    return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit;
+  }
+};
+
+struct LimitWord {
+  std::string_view key;
+  int resource;
+  rlim_t unit;
+};
+constexpr LimitWord limit_words[] = {
+    {"stack", RLIMIT_STACK, 1024}, {"fsize", RLIMIT_FSIZE, 1}, {"as", RLIMIT_AS, 1024}, {"nofile", RLIMIT_NOFILE, 1}};
+
+Surroundings surroundings(const cases::Fields& words) {
+  Surroundings s;
+  for (const std::string& word : words) {
+    const std::size_t equals = word.find('=');
+    const std::string key = word.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+    const auto* limit = std::find_if(std::begin(limit_words), std::end(limit_words),
+                                     [&key](const LimitWord& l) { return l.key == key; });
+    if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone")
+      s.stdout_is = word;
+    else if (word == "stop")
+      s.stop_in_write = true;
+    else if (word == "nonblocking")
+      s.nonblocking = true;
+    else if (word == "blocked")
+      s.blocked = true;
+    else if (word == "interrupt")
+      s.interrupt = true;
+    else if (word == "interactive")
+      s.interactive = true;
+    else if (word == "norandom")
+      s.no_randomisation = true;
+    else if (word == "nogetrlimit")
+      s.no_getrlimit = true;
+    else if (key == "env" && !value.empty())
+      s.environment_bytes = std::stol(value);
+    else if (key == "runs" && !value.empty())
+      s.runs = std::stoi(value);
+    else if (key == "depth" && !value.empty())
+      s.depth = std::stoi(value);
+    else if (key == "nofile" && !value.empty())
+      s.open_files = value;
+    else if (limit != std::end(limit_words) && !value.empty())
+      s.limits.emplace_back(limit->resource, value == "unlimited" ? RLIM_INFINITY : std::stoull(value) * limit->unit);
+    else
+      s.error = "unknown surroundings " + word;
+  }
+  if ((s.stop_in_write || s.nonblocking || s.interrupt) && s.stdout_is != "pipe")
+    s.error = "stop, nonblocking and interrupt need standard output to be a pipe";
+  return s;
+}
+
+// The smallest stack the shell itself runs in reliably: below it, bash
+// crashes now and then before the builtin is called, as the kernel's random
+// gap at the stack's top leaves it more or less room.
+constexpr rlim_t shell_stack = 32 * 1024;
+
+// Why a row cannot run in a shell of this build, or "". The shell maps more
+// than any row's address-space limit before it loads the builtin. Where the
+// stack limit cannot be read, the stack assumed is counted from its top,
+// where the shell's own frames take a part that a program's process has for
+// its groups: an end-to-end table's row (program_row) expects the program's
+// outcome, and this folder's tables hold the shell's. With coverage
+// counters, the builtin's are written out when the shell ends, past the
+// row's file-size limit.
+std::string unfit(const Surroundings& where, bool coverage, bool program_row) {
+  if (where.no_getrlimit && program_row)
+    return "a stack limit that cannot be read: the stack assumed is counted from its top, where the shell's frames are";
+  for (const auto& [resource, value] : where.limits) {
+    if (resource == RLIMIT_AS) return "an address-space limit, which the shell with its libraries cannot start under";
+    if (resource == RLIMIT_STACK && value < shell_stack)
+      return "a stack limit of " + std::to_string(value / 1024) + " KiB, below the " +
+             std::to_string(shell_stack / 1024) + " KiB that the shell itself runs in reliably";
+    if (resource == RLIMIT_FSIZE && coverage)
+      return "a file-size limit with coverage counters, which libgcov cannot write past";
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || (limit.rlim_max != RLIM_INFINITY && value > limit.rlim_max))
+      return "a limit above the hard limit here (ulimit -H)";
+  }
+  return "";
+}
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  std::string report;  // what the shell wrote on descriptor 3 after the call
+  int exit_status = -1;
+  int signal = 0;  // the signal that ended the shell, or 0
+  long max_rss_kib = 0;
+  std::string failure;  // why the run itself went wrong, or ""
+};
+
+// Reads the pipes to their ends; outputs[i] receives what fds[i] gives.
+void drain(const std::vector<int>& fds, std::vector<std::string*> outputs, Outcome& o, pid_t child) {
+  std::vector<pollfd> polled;
+  polled.reserve(fds.size());
+  for (int fd : fds) polled.push_back({fd, POLLIN, 0});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  char buffer[65536];
+  while (!polled.empty()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(polled.data(), polled.size(), static_cast<int>(left.count())) == 0) {
+      kill(child, SIGKILL);
+      o.failure = "did not end within " + std::to_string(timeout_ms) + " ms";
+      return;
+    }
+    for (std::size_t i = 0; i < polled.size();) {
+      if (polled[i].revents == 0) {
+        ++i;
+        continue;
+      }
+      const ssize_t n = read(polled[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        outputs[i]->append(buffer, static_cast<std::size_t>(n));
+        ++i;
+      } else if (n < 0 && errno == EINTR) {
+        ++i;
+      } else {
+        polled.erase(polled.begin() + static_cast<std::ptrdiff_t>(i));
+        outputs.erase(outputs.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+}
+
+// The state of the child, from /proc: 'S' while it sleeps, 'Z' once it has ended, ...
+char state_of(pid_t child) {
+  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : '?';
+}
+
+// The number of the system call the child sleeps in, or -1.
+long system_call_of(pid_t child) {
+  std::ifstream call("/proc/" + std::to_string(child) + "/syscall");
+  long number = -1;
+  call >> number;
+  return number;
+}
+
+// Whether the child sleeps with the pipe full (less than a page of it free,
+// since writes fill it in pages) and, where in_write, in a write or in a wait
+// for room: writev, poll or ppoll, by Linux's numbers for x86-64.
+bool waits_in_full_pipe(pid_t child, int read_end, bool in_write) {
+  int queued = 0;
+  const int capacity = fcntl(read_end, F_GETPIPE_SZ);
+  const auto page = static_cast<int>(sysconf(_SC_PAGESIZE));
+  if (ioctl(read_end, FIONREAD, &queued) != 0 || queued <= capacity - page || state_of(child) != 'S') return false;
+  const long call = in_write ? system_call_of(child) : 20;
+  return call == 20 || call == 7 || call == 271;
+}
+
+std::string wait_for_full_pipe(pid_t child, int read_end, bool in_write) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!waits_in_full_pipe(child, read_end, in_write)) {
+    if (state_of(child) == 'Z') return in_write ? "ended before it waited on the full pipe" : "";
+    if (std::chrono::steady_clock::now() > deadline) return "never waited on a full pipe";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return "";
+}
+
+// Puts the pipe in non-blocking mode and fills it with whole pages. Returns
+// the bytes put in, or -1.
+long fill_nonblocking(int write_end) {
+  if (fcntl(write_end, F_SETFL, O_NONBLOCK) != 0) return -1;
+  const std::string page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), '.');
+  long filled = 0;
+  for (ssize_t n; (n = write(write_end, page.data(), page.size())) > 0;) filled += n;
+  return errno == EAGAIN ? filled : -1;
+}
+
+std::string stop_and_continue(pid_t child, int read_end) {
+  if (std::string why = wait_for_full_pipe(child, read_end, false); !why.empty()) return why;
+  int wstatus = 0;
+  if (kill(child, SIGSTOP) != 0 || waitpid(child, &wstatus, WUNTRACED) != child || !WIFSTOPPED(wstatus))
+    return "could not stop the shell";
+  if (kill(child, SIGCONT) != 0) return "could not continue the shell";
+  return "";
+}
+
+std::string interrupt(pid_t child, int read_end) {
+  if (std::string why = wait_for_full_pipe(child, read_end, true); !why.empty()) return why;
+  return kill(child, SIGINT) == 0 ? "" : "could not interrupt the shell";
+}
+
+// Makes getrlimit fail with EPERM in this process and what it execs, through
+// a seccomp filter on the system calls that read the limit; every other call
+// is allowed. Returns whether the filter is in place.
+bool refuse_getrlimit() {
+  constexpr auto refused = SECCOMP_RET_ERRNO | EPERM;
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef SYS_getrlimit
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrlimit, 2, 0),
+#else
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 1, 0),
+#endif
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, refused),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Whether a terminal can be had for an interactive shell.
+bool has_terminals() {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0) return false;
+  close(terminal);
+  return true;
+}
+
+struct Shell {
+  std::string bash;
+  std::string loadables;
+  std::string sanitizer_runtime;  // preloaded, or ""
+  bool coverage = false;
+};
+
+// The child's side: its descriptors, signals and limits, then the shell.
+[[noreturn]] void start_shell(const Shell& shell, const std::vector<std::string>& argv_strings,
+                              const std::vector<std::string>& environment, const Surroundings& where, int out_fd,
+                              int err_fd, int report_fd, int file, const char* terminal) {
+  if (terminal != nullptr) {
+    // A session of its own, whose controlling terminal the shell reads its
+    // commands from, without their echo.
+    setsid();
+    const int tty = open(terminal, O_RDWR);
+    termios mode{};
+    if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0 || tcgetattr(tty, &mode) != 0) _exit(126);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(tty, TCSANOW, &mode);
+    dup2(tty, 0);
+  } else {
+    dup2(open("/dev/null", O_RDONLY), 0);
+  }
+  if (where.stdout_is == "full") {
+    dup2(open("/dev/full", O_WRONLY), 1);
+  } else if (where.stdout_is == "closed") {
+    close(1);
+  } else if (where.stdout_is == "file") {
+    dup2(file, 1);
+  } else {
+    dup2(out_fd, 1);
+  }
+  dup2(err_fd, 2);
+  dup2(report_fd, 3);
+  close_range(4, ~0U, 0);
+  // The shell takes its dispositions and mask from here: the defaults, but
+  // for what the row asks.
+  for (int s : {SIGPIPE, SIGXFSZ, SIGINT}) signal(s, SIG_DFL);
+  sigset_t mask;
+  sigemptyset(&mask);
+  if (where.blocked) {
+    sigaddset(&mask, SIGPIPE);
+    sigaddset(&mask, SIGXFSZ);
+  }
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  for (const auto& [resource, value] : where.limits) {
+    rlimit limit{};
+    getrlimit(resource, &limit);
+    limit.rlim_cur = value;
+    if (setrlimit(resource, &limit) != 0) {
+      const std::string why = std::string("builtin_runner: cannot set a limit: ") + std::strerror(errno) + "\n";
+      (void)!write(2, why.data(), why.size());
+      _exit(127);
+    }
+  }
+  std::vector<char*> argv;
+  argv.reserve(argv_strings.size() + 1);
+  for (const std::string& a : argv_strings) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  if (where.no_randomisation && personality(ADDR_NO_RANDOMIZE) == -1) _exit(126);
+  if (where.no_getrlimit && !refuse_getrlimit()) _exit(126);
+  execve(shell.bash.c_str(), argv.data(), envp.data());
+  const std::string why = std::string("builtin_runner: cannot run the shell: ") + std::strerror(errno) + "\n";
+  (void)!write(2, why.data(), why.size());
+  _exit(127);
+}
+
+Outcome run(const Shell& shell, const std::string& builtin, const std::vector<std::string>& words,
+            const Surroundings& where, const std::string& setup) {
+  Outcome o;
+  int out_pipe[2] = {-1, -1};
+  int err_pipe[2] = {-1, -1};
+  int report_pipe[2] = {-1, -1};
+  if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0 || pipe(report_pipe) != 0) {
+    o.failure = std::strerror(errno);
+    return o;
+  }
+  const long filler = where.nonblocking ? fill_nonblocking(out_pipe[1]) : 0;
+  if (filler < 0) {
+    o.failure = std::strerror(errno);
+    return o;
+  }
+  if (where.stdout_is == "gone") {
+    close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
+  // An interactive shell reads the script from its terminal, the runner's
+  // settings and the words being its arguments.
+  int terminal = -1;
+  if (where.interactive &&
+      ((terminal = posix_openpt(O_RDWR | O_NOCTTY)) < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0)) {
+    o.failure = std::string("no terminal: ") + std::strerror(errno);
+    return o;
+  }
+  const std::string terminal_name = terminal >= 0 ? ptsname(terminal) : "";
+  char file_name[] = "/tmp/builtin_runner_stdout_XXXXXX";
+  int file = -1;
+  if (where.stdout_is == "file" && (file = mkstemp(file_name)) < 0) {
+    o.failure = std::strerror(errno);
+    return o;
+  }
+
+  rlimit open_files{};
+  getrlimit(RLIMIT_NOFILE, &open_files);
+  std::vector<std::string> argv = {"bash", "-c", script, "bash"};
+  if (where.interactive) argv = {"bash", "--norc", "--noprofile", "--noediting", "-i", "-s"};
+  argv.insert(argv.end(), {shell.loadables + "/" + builtin, builtin, std::to_string(where.depth), where.open_files,
+                           std::to_string(open_files.rlim_cur), setup});
+  argv.insert(argv.end(), words.begin(), words.end());
+  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C"};
+  // An interactive shell prompts on standard error, and keeps no history.
+  if (where.interactive) environment.insert(environment.end(), {"PS1=", "PS2=", "HISTFILE="});
+  // Where the row pins the environment: one variable of environment_bytes in
+  // all, its NUL included.
+  if (where.environment_bytes >= 0) environment.clear();
+  if (where.environment_bytes > 0)
+    environment.push_back(
+        "E=" + std::string(std::max<std::size_t>(static_cast<std::size_t>(where.environment_bytes), 4) - 3, 'e'));
+  if (!shell.sanitizer_runtime.empty()) {
+    // The shell's own memory is never freed at its end: no leak report.
+    environment.push_back("LD_PRELOAD=" + shell.sanitizer_runtime);
+    environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  }
+
+  const pid_t child = fork();
+  if (child == 0)
+    start_shell(shell, argv, environment, where, out_pipe[1], err_pipe[1], report_pipe[1], file,
+                terminal >= 0 ? terminal_name.c_str() : nullptr);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  close(report_pipe[1]);
+  if (child > 0 && terminal >= 0) {
+    const std::string commands = std::string(script) + "exit\n";
+    if (write(terminal, commands.data(), commands.size()) != static_cast<ssize_t>(commands.size()))
+      o.failure = "could not give the shell its commands";
+  }
+  if (child < 0)
+    o.failure = std::string("fork: ") + std::strerror(errno);
+  else if (!o.failure.empty())
+    kill(child, SIGKILL);
+  else if (where.interrupt)
+    o.failure = interrupt(child, out_pipe[0]);
+  else if (where.stop_in_write)
+    o.failure = stop_and_continue(child, out_pipe[0]);
+  else if (where.nonblocking)
+    o.failure = wait_for_full_pipe(child, out_pipe[0], false);
+  if (child > 0) {
+    std::vector<int> fds = {err_pipe[0], report_pipe[0]};
+    std::vector<std::string*> outputs = {&o.err, &o.report};
+    if (where.stdout_is == "pipe") {
+      fds.push_back(out_pipe[0]);
+      outputs.push_back(&o.out);
+    }
+    drain(fds, outputs, o, child);
+  }
+  o.out.erase(0, static_cast<std::size_t>(filler));
+  for (int fd : {out_pipe[0], err_pipe[0], report_pipe[0]})
+    if (fd >= 0) close(fd);
+  if (child > 0) {
+    int wstatus = 0;
+    rusage usage{};
+    while (wait4(child, &wstatus, 0, &usage) < 0 && errno == EINTR) {
+    }
+    o.max_rss_kib = usage.ru_maxrss;
+    if (WIFEXITED(wstatus)) o.exit_status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) o.signal = WTERMSIG(wstatus);
+  }
+  // Closed only once the shell has ended, which it would otherwise be told
+  // to by a hang-up.
+  if (terminal >= 0) close(terminal);
+  if (file >= 0) {
+    std::ifstream written(file_name, std::ios::binary);
+    o.out.assign(std::istreambuf_iterator<char>(written), {});
+    close(file);
+    unlink(file_name);
+  }
+  return o;
+}
+
+// The shell's report after the call: the builtin's status, the signal lines
+// before and after, and "${r[*]}".
+struct Report {
+  std::string status;
+  std::string signals_before;
+  std::string signals_after;
+  std::string r;
+};
+
+Report parse_report(const std::string& text) {
+  Report report;
+  std::string* lines[] = {&report.status, &report.signals_before, &report.signals_after};
+  std::size_t at = 0;
+  for (std::string* line : lines) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return {};
+    *line = text.substr(at, end - at);
+    at = end + 1;
+  }
+  report.r = text.substr(at);
+  return report;
+}
+
+std::string describe(const std::vector<std::string>& words) {
+  if (words.empty()) return "(no words)";
+  std::string text;
+  for (const std::string& w : words) {
+    std::string shown = cases::escaped(w);
+    if (shown.size() > 80) shown = shown.substr(0, 60) + "...\" (" + std::to_string(w.size()) + " bytes)";
+    text += (text.empty() ? "" : " ") + shown;
+  }
+  if (text.size() > 400) text = text.substr(0, 400) + "... (" + std::to_string(words.size()) + " words)";
+  return text;
+}
+
+// One row, in either kind of table.
+struct Row {
+  std::string at;    // file:line
+  bool program_row;  // an end-to-end table's
+  std::string builtin;
+  std::vector<std::string> words;
+  std::string status;
+  std::string out;
+  std::string err;
+  bool checks_r = false;
+  std::string r;
+  cases::Fields where;
+  std::string setup;
+};
+
+Row e2e_row(const std::string& file, const std::string& builtin, const cases::Row& row) {
+  return {file + ":" + std::to_string(row.line),
+          true,
+          builtin,
+          row.fields(0),
+          row.joined(1),
+          row.joined(2),
+          row.joined(3),
+          false,
+          "",
+          row.fields(4),
+          ""};
+}
+
+Row shell_row(const std::string& file, const cases::Row& row) {
+  return {file + ":" + std::to_string(row.line),
+          false,
+          row.joined(0),
+          row.fields(1),
+          row.joined(2),
+          row.joined(3),
+          row.joined(4),
+          !row.fields(5).empty(),
+          row.joined(5),
+          row.fields(6),
+          row.joined(7)};
+}
+
+class Case : public testing::Test {
+ public:
+  Case(Shell shell, Row row) : shell_(std::move(shell)), row_(std::move(row)) {}
+
+  void TestBody() override {
+    const Surroundings where = surroundings(row_.where);
+    ASSERT_EQ(where.error, "") << row_.at;
+    ASSERT_FALSE(row_.status.empty()) << row_.at << ": no status";
+    if (where.interactive && !has_terminals())
+      GTEST_SKIP() << row_.at << ": no terminal can be opened here (/dev/ptmx)";
+    if (const std::string why = unfit(where, shell_.coverage, row_.program_row); !why.empty())
+      GTEST_SKIP() << row_.at << ": " << why;
+
+    if (where.may_not_start()) {
+      Surroundings plain = where;
+      plain.stdout_is = "pipe";
+      plain.stop_in_write = plain.nonblocking = plain.interrupt = false;
+      std::size_t length = 0;
+      for (const std::string& w : row_.words) length += w.size() + 1;
+      const Outcome one = run(shell_, row_.builtin, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain, "");
+      const Report report = parse_report(one.report);
+      if (report.status != "0" || one.out != "1")
+        GTEST_SKIP() << row_.at << ": the shell cannot even evaluate 1 here ("
+                     << (!one.failure.empty() ? one.failure
+                         : one.signal != 0    ? "killed by signal " + std::to_string(one.signal)
+                                              : "status " + std::to_string(one.exit_status))
+                     << ")";
+    }
+    SCOPED_TRACE(row_.at + ": " + row_.builtin + " " + describe(row_.words));
+    for (int i = 1; i <= where.runs && !HasFailure(); ++i) {
+      SCOPED_TRACE(where.runs > 1 ? "run " + std::to_string(i) + " of " + std::to_string(where.runs) : "");
+      check(run(shell_, row_.builtin, row_.words, where, row_.setup), where);
+    }
+  }
+
+ private:
+  void check(const Outcome& o, const Surroundings& where) {
+    ASSERT_EQ(o.failure, "");
+    EXPECT_EQ(cases::escaped(without_call_line(o.err)), cases::escaped(row_.err)) << "standard error";
+    EXPECT_LT(o.max_rss_kib, max_rss_kib) << "memory held, KiB";
+    if (where.interrupt) {
+      EXPECT_LT(o.out.size(), row_.out.size()) << "the interrupted write went on to its end";
+      EXPECT_EQ(row_.out.compare(0, o.out.size(), o.out), 0)
+          << "standard output, " << o.out.size() << " bytes, is no first part of the row's";
+    }
+    if (row_.status == "interrupted") {
+      EXPECT_EQ(o.signal, SIGINT) << "the signal that ended the shell";
+      EXPECT_EQ(o.report, "") << "the shell went on after the interrupt";
+      return;
+    }
+    ASSERT_EQ(o.signal, 0) << "the shell was killed by signal " << o.signal;
+    ASSERT_EQ(o.exit_status, 0) << "the shell did not go on after the call";
+    const Report report = parse_report(o.report);
+    ASSERT_FALSE(report.status.empty()) << "the shell's report: " << cases::escaped(o.report);
+    EXPECT_EQ(report.status, row_.status) << "status";
+    if (!where.interrupt) {
+      EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.out)) << "standard output";
+    }
+    EXPECT_EQ(report.signals_after, report.signals_before) << "the shell's signals, after the call and before";
+    if (row_.checks_r) {
+      EXPECT_EQ(cases::escaped(report.r), cases::escaped(row_.r)) << "r afterwards";
+    }
+  }
+
+  Shell shell_;
+  Row row_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  Shell shell;
+  bool usage_error = argc < 5;
+  for (int i = 5; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag.starts_with("--sanitized="))
+      shell.sanitizer_runtime = flag.substr(std::strlen("--sanitized="));
+    else if (flag == "--coverage")
+      shell.coverage = true;
+    else
+      usage_error = true;
+  }
+  if (usage_error) {
+    std::fprintf(stderr, "usage: %s BASH LOADABLES PROGRAM|- CASES [--sanitized=RUNTIME] [--coverage] [gtest flags]\n",
+                 argv[0]);
+    return 2;
+  }
+  shell.bash = argv[1];
+  shell.loadables = argv[2];
+  const std::string program = argv[3];
+  const std::string case_path = argv[4];
+  const cases::CaseFile file = cases::read_case_file(case_path);
+  if (!file.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", case_path.c_str(), file.error.c_str());
+    return 2;
+  }
+  const std::string case_file = case_path.substr(case_path.find_last_of('/') + 1);
+  const std::string suite = program == "-" ? case_file.substr(0, case_file.find('.')) : program;
+  for (const cases::Row& cases_row : file.rows) {
+    const Row row = program == "-" ? shell_row(case_file, cases_row) : e2e_row(case_file, program, cases_row);
+    const std::string name = "line_" + std::to_string(cases_row.line);
+    testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, argv[4], cases_row.line,
+                          [=]() -> testing::Test* { return new Case(shell, row); });
+  }
+  return RUN_ALL_TESTS();
+}
