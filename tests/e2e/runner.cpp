@@ -30,8 +30,8 @@
 //             on the layout the kernel chose
 // A row that sets a stack limit, an environment, norandom or nogetrlimit
 // first runs the program on "1" in the same surroundings, padded with blanks
-// to the length of the row's arguments (which take the stack too), as many
-// times as the row runs (up to 50), and is skipped where even that cannot
+// to the length of the row's arguments (which take the stack too), 50 times
+// where the layout is left to chance, and is skipped where even that cannot
 // run: the program could not start there.
 // Only a pipe or a file is captured, so a row with another standard output
 // expects none of its own.
@@ -428,9 +428,10 @@ class Case : public testing::Test {
       std::size_t length = 0;
       for (const std::string& a : arguments) length += a.size() + 1;
       // Where the layout is left to chance, a program may start in some
-      // layouts only (as under the sanitizers), so as often as the row runs,
-      // up to 50 times, which shows a start that fails in one of ten.
-      for (int i = 0; i < std::min(where.runs, 50); ++i) {
+      // layouts only (as under the sanitizers, whose start-up takes more of
+      // the stack), so there the start is tried 50 times, which shows one
+      // that fails in ten; without randomisation, once tells.
+      for (int i = 0; i < (where.no_randomisation ? 1 : 50); ++i) {
         const Outcome one = run(program_, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain);
         if (one.status != 0 || one.out != "1")
           GTEST_SKIP() << at << ": the program cannot even evaluate 1 here ("
