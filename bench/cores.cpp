@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // In-process speed of the three cores, in bytes of expression per second.
 //
 // Each core evaluates a short expression, of 126 characters, and a 100 KiB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Paired wall times of whole processes, from the spawn to the end of the wait.
 //
 //   spawn ROUNDS COMMAND [ARGUMENT...] [-- COMMAND [ARGUMENT...]]...

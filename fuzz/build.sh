@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Configures and builds the fuzz preset (build/fuzz), where clang and its
 # libFuzzer are installed. Without them it says what is missing and ends with
 # status 77, which the test command counts as skipped.

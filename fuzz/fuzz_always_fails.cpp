@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A target whose property fails on every input. Its test must fail: it
 // proves that a finding fails a run and is never counted as skipped.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The three cores against each other: the fuzzer's bytes choose a well-formed
 // expression that all three accept, and the three must agree on its value.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The miniexp cutter and core on arbitrary bytes. The first byte chooses
 // where in a block the command line starts; the rest is the command line,
 // whose arguments are separated by NUL bytes, as argv hands them over. The

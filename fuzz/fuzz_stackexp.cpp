@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The stackexp core on arbitrary bytes: it must end, and with an outcome the
 // program can give.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Writes a seed corpus for the fuzzers: each text that a case file hands a
 // program (the first argument of a row), one file each.
 //

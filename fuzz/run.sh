@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Runs fuzz targets for a bounded time, seeded from the case files.
 #
 #   fuzz/run.sh BUILD_DIR SECONDS [TARGET...]

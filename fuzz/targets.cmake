@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # The fuzz targets, fuzz_NAME built from fuzz/fuzz_NAME.cpp, and their tests.
 # The fuzz preset's own tests and the test command's both register them here.
 set(EXPTOOLS_FUZZ_TARGETS exp stackexp miniexp differential)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The part of bash's loadable-builtin interface that the builtins use: its
 // headers are C, and bash's own symbols are found in the shell that loads the
 // builtin, not linked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "bash/builtin.hpp"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A program of the family as a bash loadable builtin: the program's own entry
 // (its main.cpp, compiled under another name) runs inside the shell, over
 // the shell's system boundary, with the builtin's words as its arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // exp as a bash builtin: enable -f exp exp.
 #include "bash/builtin.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // miniexp as a bash builtin: enable -f miniexp miniexp.
 #include "bash/builtin.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // stackexp as a bash builtin: enable -f stackexp stackexp.
 #include "bash/builtin.hpp"
 

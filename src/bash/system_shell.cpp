@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The system boundary of a program that runs as a builtin, inside the shell
 // (see shell_boundary.hpp), over the C library.
 #include <poll.h>

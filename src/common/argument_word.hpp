@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The argument word of exp and stackexp: the first run of characters with codes
 // 33 to 255 on the command line, where the command line is the program's
 // arguments joined by single spaces. Codes 0 to 32 separate words and there is

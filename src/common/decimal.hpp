@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Decimal output: a Value as its digits, a '-' in front when negative, with no
 // padding and no line end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "output.hpp"
 
 #include <cerrno>

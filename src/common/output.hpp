@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Complete writes and the run-time error report, shared by the entries.
 //
 // Every write is checked: stdio and iostreams buffer, and a failure they meet

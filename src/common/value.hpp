@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Value: the 32-bit two's-complement integer that all three programs compute in.
 //
 // Every operation wraps modulo 2^32. It is carried out on uint32_t, where

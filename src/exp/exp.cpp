@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "exp/exp.hpp"
 
 #include "common/jump.hpp"

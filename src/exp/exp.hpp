@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // exp: a recursive-descent evaluator over a four-level grammar.
 //
 //   <add-exp> ::= <mul-exp> { ( '+' | '-' ) <mul-exp> } ;

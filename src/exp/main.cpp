@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // exp WORD: evaluates WORD and writes its value, or reports why it cannot.
 #include <cstdint>
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "miniexp/command_line.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The command-line cutter of miniexp: the argument word, with quoting.
 #pragma once
 

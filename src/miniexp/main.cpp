@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // miniexp WORD: evaluates WORD in one pass and writes its value.
 
 #include "common/argument_word.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // miniexp: a compact evaluator that reads its text once, left to right, with
 // five registers for each level and one nested eval_group for each group.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // stackexp WORD: evaluates WORD and writes its value; a text it does not accept
 // ends the run silently with status 0.
 #include "common/argument_word.hpp"

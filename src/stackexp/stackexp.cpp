@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "stackexp/stackexp.hpp"
 
 #include <array>

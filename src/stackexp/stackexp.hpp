@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // stackexp: an operator-precedence evaluator with an operand stack and an
 // operator stack of 32 entries each.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # The shell's memory over 1,000,000 calls of the builtins: it must stay
 # flat. The calls take every path that holds memory for a call: a value and
 # a report into a variable (the report longer than a builtin keeps in

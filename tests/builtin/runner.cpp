@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Runs the programs as bash builtins: each row of a case file is one call of
 // a builtin, in a shell of its own, compared byte for byte with what the row
 // says. After every call the shell must go on, with the signal dispositions,

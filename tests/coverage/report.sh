@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # The coverage report: line and branch coverage of each file of src/, from the
 # counters that the tests left in the build folder, as text on standard output
 # and in coverage/report.txt, and as HTML in coverage/index.html.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Checks that each program stands on its own: no interpreter, no dynamic
 # section, no constructors for a C library to run, no undefined symbol and
 # none of the C library's own.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Builds the release programs in a folder of their own, so as to race no other
 # test's build, and holds them to the goals with bench/measure --check: the
 # instructions per call and per byte, and the stripped sizes. Skipped (status

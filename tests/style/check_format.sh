@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Fails on C++ code that .clang-format would lay out otherwise; without
 # clang-format on the machine the check is skipped (status 77).
 #

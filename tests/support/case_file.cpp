@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "case_file.hpp"
 
 #include <fstream>

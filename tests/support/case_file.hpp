@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Reader of the case files under tests/: flat tables of rows that a reader can
 // scan and that the test programs check, row by row.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Runs a GoogleTest check over every row of a case table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Arguments laid out as exec lays them out for a program: one after another,
 // each ended by a NUL, with a null pointer behind the last, in memory that a
 // cutter may write. The line starts at a chosen offset from a 64-byte

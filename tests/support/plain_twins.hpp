@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Plain twins of the routines that are written for speed: each does the same
 // job one byte at a time, straight from the rules, sharing no code with the
 // routine it checks. The tests and fuzz targets compare each pair.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The stack guard as a core meets it: every level, the first included, is
 // refused where the floor leaves no room, and none is where it leaves room
 // for all.

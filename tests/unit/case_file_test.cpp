@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "../support/case_file.hpp"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // miniexp's cutter: against the words of a case table, and against its plain
 // twin at every alignment of the line.
 #include <cstddef>

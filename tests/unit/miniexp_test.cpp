@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "miniexp/miniexp.hpp"
 
 #include <string>
