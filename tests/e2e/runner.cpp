@@ -473,7 +473,7 @@ int main(int argc, char** argv) {
   const std::string case_path = argv[2];
   const cases::CaseFile file = cases::read_case_file(case_path);
   if (!file.error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", case_path.c_str(), file.error.c_str());
+    std::fprintf(stderr, "%s\n", file.error.c_str());  // the error names the file
     return 2;
   }
   const std::string suite = program.substr(program.find_last_of('/') + 1);
