@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The freestanding programs' memory routines and strlen against their plain
 // twins, on bytes, offsets and sizes that the fuzzer chooses. The routines
 // are compiled under names of their own (exptools_memcpy, ...), beside the C

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The memory routines that a compiler may emit calls to even where the code
 // never names them (block copies, zeroed structures), and strlen, which
 // std::string_view calls to measure an argument. The C library has them; a

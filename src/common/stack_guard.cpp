@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "common/stack_guard.hpp"
 
 #include <cstring>
@@ -6,12 +7,10 @@
 
 namespace common {
 
-// exec copies the program's file name to the top of the stack first, one
-// pointer's width below its end.
 std::uintptr_t stack_top() {
   const char* file_name = sys::exec_file_name();
   if (file_name == nullptr) return 0;
-  return reinterpret_cast<std::uintptr_t>(file_name) + std::strlen(file_name) + 1 + sizeof(void*);
+  return stack_top_above(reinterpret_cast<std::uintptr_t>(file_name) + std::strlen(file_name) + 1);
 }
 
 [[gnu::noinline]] void claim_entry_stack() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Room on the stack for one more nested group.
 //
 // exp and miniexp open a parenthesised group by recursion, one frame for each
@@ -61,6 +62,13 @@ inline constexpr std::size_t entry_stack = 1024;
 // every word of the same length alike, rather than later on some words only:
 // wherever a program can evaluate 1, no word of that length crashes it.
 void claim_entry_stack();
+
+// The top of a stack whose program's file name, as exec copied it there,
+// ends at name_end (the address behind its NUL). exec copies the name first,
+// to end the kernel's own pointer's width below the page-aligned top: 8 bytes
+// on a 64-bit kernel, whatever the program's width, and 4 on a 32-bit one.
+// Rounded up to 16, the end of the name is the top on either.
+constexpr std::uintptr_t stack_top_above(std::uintptr_t name_end) { return (name_end + 15) & ~std::uintptr_t{15}; }
 
 // The address just above the highest byte of this process's stack, from
 // which the stack limit counts; 0 when the system does not say.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The programs' one boundary with the system: every call they make to it goes
 // through here, so that the rest of the code is pure and each call can be
 // given a second implementation or a test's stand-in.

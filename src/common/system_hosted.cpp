@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The system boundary over the C library, for every system that has one.
 #include <poll.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The system boundary with no C library, for Linux on x86-64: the process
 // entry, and the few system calls that the programs make, made directly.
 //

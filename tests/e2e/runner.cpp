@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: ISC
 // Runs a built program once for each row of a case file and compares its
 // standard output, standard error and exit status byte for byte.
 //
-//   e2e_runner PROGRAM CASES [--sanitized] [--coverage] [gtest flags]
+//   e2e_runner PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND] [gtest flags]
 //
 // Columns of a row:
 //   arguments | exit status | standard output | standard error | surroundings
@@ -38,7 +39,11 @@
 //
 // A program built for the sanitizers (--sanitized) or with coverage counters
 // (--coverage) cannot run under some of these limits; the rows that set them
-// are skipped, and say why (unfit_limits).
+// are skipped, and say why (unfit_surroundings). A program of another
+// processor is started through its emulator (--emulator=COMMAND, as
+// --emulator=/usr/bin/qemu-aarch64-static: COMMAND's blank-separated words
+// before the program), and the rows that the emulator cannot hold are skipped
+// in the same way.
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -60,6 +65,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -127,7 +133,8 @@ struct Surroundings {
   bool no_randomisation = false;
   bool no_getrlimit = false;
   int runs = 1;
-  std::string error;  // a word the runner does not know, or ""
+  std::vector<std::string> keys;  // the key of each word: stack for stack=64
+  std::string error;              // a word the runner does not know, or ""
 
   // Whether the program may not even start here, which a run on "1" tells.
   bool may_not_start() const {
@@ -154,6 +161,7 @@ Surroundings surroundings(const cases::Fields& words) {
     const std::size_t equals = word.find('=');
     const std::string key = word.substr(0, equals);
     const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+    s.keys.push_back(key);
     const auto* limit = std::find_if(std::begin(limit_words), std::end(limit_words),
                                      [&key](const LimitWord& l) { return l.key == key; });
     if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone")
@@ -171,7 +179,9 @@ Surroundings surroundings(const cases::Fields& words) {
     else if (key == "runs" && !value.empty())
       s.runs = std::stoi(value);
     else if (limit != std::end(limit_words) && !value.empty())
-      s.limits.emplace_back(limit->resource, value == "unlimited" ? RLIM_INFINITY : std::stoull(value) * limit->unit);
+      s.limits.emplace_back(limit->resource, value == "unlimited"
+                                                 ? RLIM_INFINITY
+                                                 : static_cast<rlim_t>(std::stoull(value) * limit->unit));
     else
       s.error = "unknown surroundings " + word;
   }
@@ -180,36 +190,45 @@ Surroundings surroundings(const cases::Fields& words) {
   return s;
 }
 
-// The limits that a program of a kind of build cannot run under, and why.
-// Under the sanitizers, the shadow memory needs far more address space than
-// any limit of a row. With coverage counters, libgcov writes them out at exit,
-// under the row's limits too: past a file-size limit each of its writes fails,
-// and it says so on standard error, and under an address-space limit the
-// memory it needs cannot be had, and it crashes. Both builds link dynamically,
-// and a program that may open no file cannot load its libraries.
-struct UnfitLimit {
+// The surroundings that a program of a kind of build cannot run in, and why,
+// by the key of a word (as, of as=K). Under the sanitizers, the shadow memory
+// needs far more address space than any limit of a row. With coverage
+// counters, libgcov writes them out at exit, under the row's limits too: past
+// a file-size limit each of its writes fails, and it says so on standard
+// error, and under an address-space limit the memory it needs cannot be had,
+// and it crashes. Both builds link dynamically, and a program that may open no
+// file cannot load its libraries. qemu-user, which runs this runner too in a
+// cross build, lays out the program's stack itself, applies no address-space
+// limit that a program sets (it would limit qemu's own memory), opens the
+// program's file to load it, and refuses seccomp filters.
+struct Unfit {
   std::string_view build;  // the runner's flag for the kind of build
-  int resource;
+  std::string_view key;
   const char* why;
 };
-constexpr UnfitLimit unfit_limits[] = {
-    {"--sanitized", RLIMIT_AS, "an address-space limit under the sanitizers"},
-    {"--sanitized", RLIMIT_NOFILE, "an open-file limit under the sanitizers, whose programs load libraries"},
-    {"--coverage", RLIMIT_NOFILE, "an open-file limit with coverage counters, whose programs load libraries"},
-    {"--coverage", RLIMIT_AS, "an address-space limit with coverage counters, which libgcov needs memory to write"},
-    {"--coverage", RLIMIT_FSIZE, "a file-size limit with coverage counters, which libgcov cannot write past"},
+constexpr Unfit unfit_surroundings[] = {
+    {"--sanitized", "as", "an address-space limit under the sanitizers"},
+    {"--sanitized", "nofile", "an open-file limit under the sanitizers, whose programs load libraries"},
+    {"--coverage", "nofile", "an open-file limit with coverage counters, whose programs load libraries"},
+    {"--coverage", "as", "an address-space limit with coverage counters, which libgcov needs memory to write"},
+    {"--coverage", "fsize", "a file-size limit with coverage counters, which libgcov cannot write past"},
+    {"--emulator", "stack", "a stack limit through the emulator, which lays out and sizes the program's stack itself"},
+    {"--emulator", "as", "an address-space limit through the emulator, which it would hold to its own memory"},
+    {"--emulator", "nofile", "an open-file limit through the emulator, which must open the program to load it"},
+    {"--emulator", "nogetrlimit", "a getrlimit that fails through the emulator, which refuses seccomp filters"},
 };
 
 bool is_build_flag(std::string_view flag) {
-  return std::any_of(std::begin(unfit_limits), std::end(unfit_limits),
-                     [flag](const UnfitLimit& u) { return u.build == flag; });
+  return std::any_of(std::begin(unfit_surroundings), std::end(unfit_surroundings),
+                     [flag](const Unfit& u) { return u.build == flag; });
 }
 
 // Why a program of the builds cannot run in the surroundings, or "".
 std::string unfit(const std::vector<std::string_view>& builds, const Surroundings& where) {
-  for (const UnfitLimit& u : unfit_limits)
-    for (const auto& limit : where.limits)
-      if (u.resource == limit.first && std::find(builds.begin(), builds.end(), u.build) != builds.end()) return u.why;
+  for (const Unfit& u : unfit_surroundings)
+    if (std::find(builds.begin(), builds.end(), u.build) != builds.end() &&
+        std::find(where.keys.begin(), where.keys.end(), u.key) != where.keys.end())
+      return u.why;
   return "";
 }
 
@@ -267,22 +286,29 @@ long fill_nonblocking(int write_end) {
 }
 
 // Makes getrlimit fail with EPERM in this process and what it execs, through
-// a seccomp filter on the system calls that read the limit; every other call
-// is allowed. Returns whether the filter is in place.
+// a seccomp filter on the system calls that read the limit (the 32-bit
+// processors have an older getrlimit beside them, ugetrlimit); every other
+// call is allowed. Returns whether the filter is in place.
 bool refuse_getrlimit() {
-  constexpr auto refused = SECCOMP_RET_ERRNO | EPERM;
-  sock_filter program[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  constexpr long calls[] = {
+      SYS_prlimit64,
 #ifdef SYS_getrlimit
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrlimit, 1, 0),  // to the refusal
-#else
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 1, 0),
+      SYS_getrlimit,
 #endif
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, refused),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+#ifdef SYS_ugetrlimit
+      SYS_ugetrlimit,
+#endif
   };
-  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  constexpr auto count = static_cast<unsigned char>(std::size(calls));
+  // The number of the call, a jump to the refusal for each of calls, and the
+  // allowance, which the last jump falls through to.
+  std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (unsigned char i = 0; i < count; ++i)
+    program.push_back(
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(calls[i]), static_cast<unsigned char>(count - i), 0));
+  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
   return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
@@ -297,7 +323,10 @@ std::string stop_and_continue(pid_t child, int read_end) {
   return "";
 }
 
-Outcome run(const std::string& program, const std::vector<std::string>& arguments, const Surroundings& where) {
+// Runs the command, the program with the words that start it (its emulator's)
+// before it, on the arguments.
+Outcome run(const std::vector<std::string>& command, const std::vector<std::string>& arguments,
+            const Surroundings& where) {
   Outcome o;
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
@@ -315,7 +344,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
   if (stdout_is == "file" && (file = mkstemp(file_name)) < 0) return {{}, {}, -1, 0, std::strerror(errno)};
 
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   // One variable of environment_bytes in all, its NUL included.
@@ -355,7 +384,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
     }
     if (where.no_randomisation && personality(ADDR_NO_RANDOMIZE) == -1) _exit(126);
     if (where.no_getrlimit && !refuse_getrlimit()) _exit(126);
-    execve(program.c_str(), argv.data(), where.environment_bytes >= 0 ? pinned_environment : environ);
+    execve(argv[0], argv.data(), where.environment_bytes >= 0 ? pinned_environment : environ);
     const std::string why = std::string("e2e_runner: cannot run the program: ") + std::strerror(errno) + "\n";
     (void)!write(2, why.data(), why.size());
     _exit(127);
@@ -405,8 +434,8 @@ std::string describe(const std::vector<std::string>& arguments) {
 
 class Case : public testing::Test {
  public:
-  Case(std::string program, std::string case_file, cases::Row row, std::vector<std::string_view> builds)
-      : program_(std::move(program)),
+  Case(std::vector<std::string> command, std::string case_file, cases::Row row, std::vector<std::string_view> builds)
+      : command_(std::move(command)),
         case_file_(std::move(case_file)),
         row_(std::move(row)),
         builds_(std::move(builds)) {}
@@ -432,7 +461,7 @@ class Case : public testing::Test {
       // the stack), so there the start is tried 50 times, which shows one
       // that fails in ten; without randomisation, once tells.
       for (int i = 0; i < (where.no_randomisation ? 1 : 50); ++i) {
-        const Outcome one = run(program_, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain);
+        const Outcome one = run(command_, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain);
         if (one.status != 0 || one.out != "1")
           GTEST_SKIP() << at << ": the program cannot even evaluate 1 here ("
                        << (one.failure.empty() ? "status " + std::to_string(one.status) : one.failure) << ")";
@@ -441,7 +470,7 @@ class Case : public testing::Test {
 
     SCOPED_TRACE(at + ": " + describe(arguments));
     for (int i = 1; i <= where.runs; ++i) {
-      const Outcome o = run(program_, arguments, where);
+      const Outcome o = run(command_, arguments, where);
       const std::string run_number =
           where.runs > 1 ? "run " + std::to_string(i) + " of " + std::to_string(where.runs) : "";
       ASSERT_EQ(o.failure, "") << run_number;
@@ -454,7 +483,7 @@ class Case : public testing::Test {
   }
 
  private:
-  std::string program_;
+  std::vector<std::string> command_;  // the program, after the words that start it
   std::string case_file_;
   cases::Row row_;
   std::vector<std::string_view> builds_;  // the flags of the kind of build
@@ -464,12 +493,29 @@ class Case : public testing::Test {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  const std::vector<std::string_view> builds(argv + std::min(argc, 3), argv + argc);
-  if (argc < 3 || !std::all_of(builds.begin(), builds.end(), is_build_flag)) {
-    std::fprintf(stderr, "usage: %s PROGRAM CASES [--sanitized] [--coverage] [gtest flags]\n", argv[0]);
+  // The flags behind PROGRAM and CASES: the kinds of build, one of which is
+  // a program run by an emulator, whose command then starts the program.
+  std::vector<std::string_view> builds;
+  std::vector<std::string> command;
+  constexpr std::string_view emulator_flag = "--emulator=";
+  bool emulator_named = true;
+  for (int i = 3; i < argc; ++i) {
+    std::string_view flag = argv[i];
+    if (flag.starts_with(emulator_flag)) {
+      std::istringstream words{std::string(flag.substr(emulator_flag.size()))};
+      for (std::string word; words >> word;) command.push_back(word);
+      emulator_named = !command.empty();
+      flag = "--emulator";
+    }
+    builds.push_back(flag);
+  }
+  if (argc < 3 || !std::all_of(builds.begin(), builds.end(), is_build_flag) || !emulator_named) {
+    std::fprintf(stderr, "usage: %s PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND] [gtest flags]\n",
+                 argv[0]);
     return 2;
   }
   const std::string program = argv[1];
+  command.push_back(program);
   const std::string case_path = argv[2];
   const cases::CaseFile file = cases::read_case_file(case_path);
   if (!file.error.empty()) {
@@ -481,7 +527,7 @@ int main(int argc, char** argv) {
   for (const cases::Row& row : file.rows) {
     const std::string name = "line_" + std::to_string(row.line);
     testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, argv[2], row.line,
-                          [=]() -> testing::Test* { return new Case(program, case_file, row, builds); });
+                          [=]() -> testing::Test* { return new Case(command, case_file, row, builds); });
   }
   return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Runs every example of the README and of the man pages' EXAMPLES sections and
 # compares what the programs write, and their exit status, with what the
 # example says.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Checks that the grammar in exp's man page is the one the program prints in
 # its usage text, line by line: the man page's copy cannot drift from it.
 #

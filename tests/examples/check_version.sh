@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Checks that the release's version and date, which CMakeLists.txt keeps, are
 # the ones the files written by hand give: the .TH line of each man page and a
 # heading of NEWS.md.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Installs a build into a temporary prefix and checks what lands there: each
 # program runs, each man page is in place and renders without a warning, and
 # the bash builtins, where built, load and run in bash.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Builds the Debian package with the package workflow and checks it: the three
 # programs and their man pages are in it (and the bash builtins, with the
 # package's dependency on the C library, where they are built), a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -182,12 +183,15 @@ TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
 }
 
 TEST(WriteAll, FailureCodesFitAnExitStatus) {
-  for (std::intptr_t error : {0L, 1L, 27L, 255L, 256L, 512L, -1L, 1L << 40})
+  // INTPTR_MIN + 27: an error whose low 32 bits alone would be a code, where
+  // intptr_t is wider than that.
+  const std::intptr_t errors[] = {0, 1, 27, 255, 256, 512, -1, INTPTR_MIN + 27, INTPTR_MAX};
+  for (std::intptr_t error : errors)
     EXPECT_EQ(common::failure_code(error), error >= 1 && error <= 255 ? error : 101) << error;
 }
 
 TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
-  constexpr std::uintptr_t top = std::uintptr_t{0x7ffd0000} << 16;
+  constexpr std::uintptr_t top = 0x7ffd'0000;  // an address that a pointer of any width holds
   struct Row {
     std::uintptr_t top;
     std::size_t limit;
@@ -229,6 +233,18 @@ TEST(StackGuard, AFloorOnlyForAWordThatMayOpenAGroup) {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   EXPECT_TRUE(common::stack_guard_for("1+2").has_room());
   EXPECT_EQ(common::stack_guard_for("(1)").has_room(), common::stack_floor() < here);
+}
+
+TEST(StackGuard, TheTopIsTheEndOfTheFileNameRoundedUpTo16) {
+  constexpr std::uintptr_t page = 0x7ffd'0000;
+  struct Row {
+    std::uintptr_t name_end;
+    const char* kernel;
+  } rows[] = {
+      {page - 8, "a 64-bit kernel, under a 64-bit program or a 32-bit one"},
+      {page - 4, "a 32-bit kernel"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(common::stack_top_above(r.name_end), page) << r.kernel;
 }
 
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {

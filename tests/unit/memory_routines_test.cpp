@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The freestanding programs' memory routines and strlen against their plain
 // twins. They are compiled here under names of their own (exptools_memcpy,
 // ...), beside the C library's, which this process itself runs on.
