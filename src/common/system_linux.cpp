@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: ISC
-// The system boundary with no C library, for Linux on x86-64: the process
-// entry, and the few system calls that the programs make, made directly.
+// The system boundary with no C library, for Linux: the process entry, and the
+// few system calls that the programs make, made directly. What differs from
+// one processor to the next (the call instruction, the call numbers, the
+// kernel's struct sigaction and the entry itself) is in its linux_*.hpp.
 //
 // A static C library's start-up probes the processor, applies relocations
 // and sets up threads and stdio before main runs; on a virtual machine the
@@ -20,35 +22,36 @@ extern "C" {
 [[gnu::used]] const std::uintptr_t* exptools_initial_stack = nullptr;
 }
 
+// The processor's half, by what the compiler targets rather than what the
+// build was told, so that a mismatch stops here and not at run time. Each
+// header emits the process entry, and so is included here only.
+#if defined(__x86_64__)
+#include "common/linux_x86_64.hpp"
+#elif defined(__aarch64__)
+#include "common/linux_aarch64.hpp"
+#elif defined(__riscv) && __riscv_xlen == 64
+#include "common/linux_riscv64.hpp"
+#else
+#error "no freestanding system boundary for this processor: configure with EXPTOOLS_FREESTANDING=OFF"
+#endif
+
 namespace common::sys {
 namespace {
 
-// Linux's numbers for x86-64.
-constexpr long call_writev = 20;
-constexpr long call_rt_sigaction = 13;
-constexpr long call_getrlimit = 97;
-constexpr long call_ppoll = 271;
+using kernel::system_call;
+
+// Linux's numbers that are the same on every processor here.
 constexpr long signal_pipe = 13;
 constexpr long signal_file_size = 25;
 constexpr long resource_stack = 3;
 constexpr std::uintptr_t auxv_exec_file_name = 31;  // AT_EXECFN
-
-// A system call: the number in rax, the arguments in rdi, rsi, rdx and r10;
-// the kernel returns minus the error number for a failure and clobbers rcx
-// and r11.
-long system_call(long number, long a, long b = 0, long c = 0, long d = 0) {
-  register long r10 asm("r10") = d;
-  long result;
-  asm volatile("syscall" : "=a"(result) : "a"(number), "D"(a), "S"(b), "d"(c), "r"(r10) : "rcx", "r11", "memory");
-  return result;
-}
 
 }  // namespace
 
 static_assert(interrupted == 4, "EINTR");
 
 std::intptr_t write(int fd, const Piece* pieces, int count) {
-  return system_call(call_writev, fd, reinterpret_cast<long>(pieces), count);
+  return system_call(kernel::call_writev, fd, reinterpret_cast<long>(pieces), count);
 }
 
 int wait_writable(int fd) {
@@ -58,27 +61,22 @@ int wait_writable(int fd) {
     short events;
     short revents;
   } descriptor{fd, 4, 0};
-  const long result = system_call(call_ppoll, reinterpret_cast<long>(&descriptor), 1);
+  const long result = system_call(kernel::call_ppoll, reinterpret_cast<long>(&descriptor), 1);
   return result >= 0 ? 0 : static_cast<int>(result);
 }
 
 void ignore_write_signals() {
-  // The kernel's struct sigaction: a handler of 1 (SIG_IGN) needs no restorer.
-  struct {
-    long handler = 1;
-    unsigned long flags = 0;
-    long restorer = 0;
-    std::uint64_t mask = 0;
-  } const ignore;
+  // A handler of 1 (SIG_IGN) needs no restorer, where the struct has one.
+  const kernel::Sigaction ignore{.handler = 1};
   for (long signal : {signal_pipe, signal_file_size})
-    system_call(call_rt_sigaction, signal, reinterpret_cast<long>(&ignore), 0, sizeof ignore.mask);
+    system_call(kernel::call_rt_sigaction, signal, reinterpret_cast<long>(&ignore), 0, sizeof ignore.mask);
 }
 
 std::size_t stack_limit() {
   struct {
     std::uint64_t soft, hard;
   } limit{};
-  if (system_call(call_getrlimit, resource_stack, reinterpret_cast<long>(&limit)) != 0) return 0;
+  if (system_call(kernel::call_getrlimit, resource_stack, reinterpret_cast<long>(&limit)) != 0) return 0;
   return limit.soft == UINT64_MAX ? SIZE_MAX : limit.soft;
 }
 
@@ -95,23 +93,3 @@ const char* exec_file_name() {
 }
 
 }  // namespace common::sys
-
-// The process entry. The stack pointer is 16-byte aligned at entry, where it
-// points at the argument count, and is aligned again for the call.
-asm(R"(
-	.text
-	.globl	_start
-	.type	_start, @function
-_start:
-	xor	%ebp, %ebp
-	mov	%rsp, exptools_initial_stack(%rip)
-	mov	(%rsp), %edi
-	lea	8(%rsp), %rsi
-	and	$-16, %rsp
-	call	main
-	mov	%eax, %edi
-	mov	$231, %eax
-	syscall
-	hlt
-	.size	_start, . - _start
-)");
