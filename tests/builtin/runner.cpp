@@ -41,41 +41,28 @@
 // AddressSanitizer runtime RUNTIME preloaded, which an instrumented builtin
 // needs. The rows the shell cannot run in are skipped, and say why.
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/personality.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../support/case_file.hpp"
+#include "../support/surroundings.hpp"
 
 namespace {
-
-// Bounds far above what any run needs: they catch a hang or a runaway
-// allocation, they time nothing.
-constexpr int timeout_ms = 20000;
-constexpr long max_rss_kib = 256 * 1024;
 
 // The shell's side of every row: the builtin is loaded, the row's setup runs,
 // and the call is made; then the shell reports on descriptor 3 the builtin's
@@ -119,77 +106,33 @@ std::string without_call_line(std::string err) {
   return err;
 }
 
-// What a row's shell runs in: its surroundings column.
-struct Surroundings {
-  std::string stdout_is = "pipe";
-  std::vector<std::pair<int, rlim_t>> limits;  // set before the shell starts
-  std::string open_files;                      // the open-file limit around the call, or ""
-  bool stop_in_write = false;
-  bool nonblocking = false;
+// What a row's shell runs in: its surroundings column, the shared words and
+// the shell's own.
+struct Surroundings : surroundings::Common {
+  std::string open_files;  // the open-file limit around the call, or ""
   bool blocked = false;
   bool interrupt = false;
   bool interactive = false;
   int depth = 0;
-  long environment_bytes = -1;  // the runner's own environment when negative
-  bool no_randomisation = false;
-  bool no_getrlimit = false;
-  int runs = 1;
-  std::string error;  // a word the runner does not know, or ""
-
-  // Whether the shell may not even start here, which a run on "1" tells.
-  bool may_not_start() const {
-    const bool stack_limited = std::any_of(limits.begin(), limits.end(), [](const auto& l) {
-      return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY;
-    });
-    return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit;
-  }
 };
 
-struct LimitWord {
-  std::string_view key;
-  int resource;
-  rlim_t unit;
-};
-constexpr LimitWord limit_words[] = {
-    {"stack", RLIMIT_STACK, 1024}, {"fsize", RLIMIT_FSIZE, 1}, {"as", RLIMIT_AS, 1024}, {"nofile", RLIMIT_NOFILE, 1}};
-
-Surroundings surroundings(const cases::Fields& words) {
+Surroundings read_surroundings(const cases::Fields& words) {
   Surroundings s;
-  for (const std::string& word : words) {
-    const std::size_t equals = word.find('=');
-    const std::string key = word.substr(0, equals);
-    const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
-    const auto* limit = std::find_if(std::begin(limit_words), std::end(limit_words),
-                                     [&key](const LimitWord& l) { return l.key == key; });
-    if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone")
-      s.stdout_is = word;
-    else if (word == "stop")
-      s.stop_in_write = true;
-    else if (word == "nonblocking")
-      s.nonblocking = true;
-    else if (word == "blocked")
+  surroundings::read_words(words, s, [&s](const surroundings::Word& w) {
+    if (w.text == "blocked")
       s.blocked = true;
-    else if (word == "interrupt")
+    else if (w.text == "interrupt")
       s.interrupt = true;
-    else if (word == "interactive")
+    else if (w.text == "interactive")
       s.interactive = true;
-    else if (word == "norandom")
-      s.no_randomisation = true;
-    else if (word == "nogetrlimit")
-      s.no_getrlimit = true;
-    else if (key == "env" && !value.empty())
-      s.environment_bytes = std::stol(value);
-    else if (key == "runs" && !value.empty())
-      s.runs = std::stoi(value);
-    else if (key == "depth" && !value.empty())
-      s.depth = std::stoi(value);
-    else if (key == "nofile" && !value.empty())
-      s.open_files = value;
-    else if (limit != std::end(limit_words) && !value.empty())
-      s.limits.emplace_back(limit->resource, value == "unlimited" ? RLIM_INFINITY : std::stoull(value) * limit->unit);
+    else if (w.key == "depth" && !w.value.empty())
+      s.depth = std::stoi(w.value);
+    else if (w.key == "nofile" && !w.value.empty())
+      s.open_files = w.value;  // not among the limits set before the shell starts
     else
-      s.error = "unknown surroundings " + word;
-  }
+      return false;
+    return true;
+  });
   if ((s.stop_in_write || s.nonblocking || s.interrupt) && s.stdout_is != "pipe")
     s.error = "stop, nonblocking and interrupt need standard output to be a pipe";
   return s;
@@ -218,9 +161,7 @@ std::string unfit(const Surroundings& where, bool coverage, bool program_row) {
              std::to_string(shell_stack / 1024) + " KiB that the shell itself runs in reliably";
     if (resource == RLIMIT_FSIZE && coverage)
       return "a file-size limit with coverage counters, which libgcov cannot write past";
-    rlimit limit{};
-    if (getrlimit(resource, &limit) != 0 || (limit.rlim_max != RLIM_INFINITY && value > limit.rlim_max))
-      return "a limit above the hard limit here (ulimit -H)";
+    if (std::string why = surroundings::above_hard_limit(resource, value); !why.empty()) return why;
   }
   return "";
 }
@@ -235,121 +176,11 @@ struct Outcome {
   std::string failure;  // why the run itself went wrong, or ""
 };
 
-// Reads the pipes to their ends; outputs[i] receives what fds[i] gives.
-void drain(const std::vector<int>& fds, std::vector<std::string*> outputs, Outcome& o, pid_t child) {
-  std::vector<pollfd> polled;
-  polled.reserve(fds.size());
-  for (int fd : fds) polled.push_back({fd, POLLIN, 0});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  char buffer[65536];
-  while (!polled.empty()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || poll(polled.data(), polled.size(), static_cast<int>(left.count())) == 0) {
-      kill(child, SIGKILL);
-      o.failure = "did not end within " + std::to_string(timeout_ms) + " ms";
-      return;
-    }
-    for (std::size_t i = 0; i < polled.size();) {
-      if (polled[i].revents == 0) {
-        ++i;
-        continue;
-      }
-      const ssize_t n = read(polled[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        outputs[i]->append(buffer, static_cast<std::size_t>(n));
-        ++i;
-      } else if (n < 0 && errno == EINTR) {
-        ++i;
-      } else {
-        polled.erase(polled.begin() + static_cast<std::ptrdiff_t>(i));
-        outputs.erase(outputs.begin() + static_cast<std::ptrdiff_t>(i));
-      }
-    }
-  }
-}
-
-// The state of the child, from /proc: 'S' while it sleeps, 'Z' once it has ended, ...
-char state_of(pid_t child) {
-  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name_end = line.rfind(')');
-  return name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : '?';
-}
-
-// The number of the system call the child sleeps in, or -1.
-long system_call_of(pid_t child) {
-  std::ifstream call("/proc/" + std::to_string(child) + "/syscall");
-  long number = -1;
-  call >> number;
-  return number;
-}
-
-// Whether the child sleeps with the pipe full (less than a page of it free,
-// since writes fill it in pages) and, where in_write, in a write or in a wait
-// for room: writev, poll or ppoll, by Linux's numbers for x86-64.
-bool waits_in_full_pipe(pid_t child, int read_end, bool in_write) {
-  int queued = 0;
-  const int capacity = fcntl(read_end, F_GETPIPE_SZ);
-  const auto page = static_cast<int>(sysconf(_SC_PAGESIZE));
-  if (ioctl(read_end, FIONREAD, &queued) != 0 || queued <= capacity - page || state_of(child) != 'S') return false;
-  const long call = in_write ? system_call_of(child) : 20;
-  return call == 20 || call == 7 || call == 271;
-}
-
-std::string wait_for_full_pipe(pid_t child, int read_end, bool in_write) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!waits_in_full_pipe(child, read_end, in_write)) {
-    if (state_of(child) == 'Z') return in_write ? "ended before it waited on the full pipe" : "";
-    if (std::chrono::steady_clock::now() > deadline) return "never waited on a full pipe";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return "";
-}
-
-// Puts the pipe in non-blocking mode and fills it with whole pages. Returns
-// the bytes put in, or -1.
-long fill_nonblocking(int write_end) {
-  if (fcntl(write_end, F_SETFL, O_NONBLOCK) != 0) return -1;
-  const std::string page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), '.');
-  long filled = 0;
-  for (ssize_t n; (n = write(write_end, page.data(), page.size())) > 0;) filled += n;
-  return errno == EAGAIN ? filled : -1;
-}
-
-std::string stop_and_continue(pid_t child, int read_end) {
-  if (std::string why = wait_for_full_pipe(child, read_end, false); !why.empty()) return why;
-  int wstatus = 0;
-  if (kill(child, SIGSTOP) != 0 || waitpid(child, &wstatus, WUNTRACED) != child || !WIFSTOPPED(wstatus))
-    return "could not stop the shell";
-  if (kill(child, SIGCONT) != 0) return "could not continue the shell";
-  return "";
-}
-
+// Sends SIGINT to the shell once it waits in the builtin's write, or in its
+// wait for room, on the full pipe.
 std::string interrupt(pid_t child, int read_end) {
-  if (std::string why = wait_for_full_pipe(child, read_end, true); !why.empty()) return why;
+  if (std::string why = surroundings::wait_for_full_pipe(child, read_end, true); !why.empty()) return why;
   return kill(child, SIGINT) == 0 ? "" : "could not interrupt the shell";
-}
-
-// Makes getrlimit fail with EPERM in this process and what it execs, through
-// a seccomp filter on the system calls that read the limit; every other call
-// is allowed. Returns whether the filter is in place.
-bool refuse_getrlimit() {
-  constexpr auto refused = SECCOMP_RET_ERRNO | EPERM;
-  sock_filter program[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-#ifdef SYS_getrlimit
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrlimit, 2, 0),
-#else
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 1, 0),
-#endif
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_prlimit64, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, refused),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 // Whether a terminal can be had for an interactive shell.
@@ -384,15 +215,7 @@ struct Shell {
   } else {
     dup2(open("/dev/null", O_RDONLY), 0);
   }
-  if (where.stdout_is == "full") {
-    dup2(open("/dev/full", O_WRONLY), 1);
-  } else if (where.stdout_is == "closed") {
-    close(1);
-  } else if (where.stdout_is == "file") {
-    dup2(file, 1);
-  } else {
-    dup2(out_fd, 1);
-  }
+  surroundings::redirect_standard_output(where.stdout_is, out_fd, file);
   dup2(err_fd, 2);
   dup2(report_fd, 3);
   close_range(4, ~0U, 0);
@@ -406,16 +229,6 @@ struct Shell {
     sigaddset(&mask, SIGXFSZ);
   }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
-  for (const auto& [resource, value] : where.limits) {
-    rlimit limit{};
-    getrlimit(resource, &limit);
-    limit.rlim_cur = value;
-    if (setrlimit(resource, &limit) != 0) {
-      const std::string why = std::string("builtin_runner: cannot set a limit: ") + std::strerror(errno) + "\n";
-      (void)!write(2, why.data(), why.size());
-      _exit(127);
-    }
-  }
   std::vector<char*> argv;
   argv.reserve(argv_strings.size() + 1);
   for (const std::string& a : argv_strings) argv.push_back(const_cast<char*>(a.c_str()));
@@ -424,12 +237,9 @@ struct Shell {
   envp.reserve(environment.size() + 1);
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  if (where.no_randomisation && personality(ADDR_NO_RANDOMIZE) == -1) _exit(126);
-  if (where.no_getrlimit && !refuse_getrlimit()) _exit(126);
+  surroundings::enter(where, "builtin_runner");
   execve(shell.bash.c_str(), argv.data(), envp.data());
-  const std::string why = std::string("builtin_runner: cannot run the shell: ") + std::strerror(errno) + "\n";
-  (void)!write(2, why.data(), why.size());
-  _exit(127);
+  surroundings::fail_in_child("builtin_runner: cannot run the shell");
 }
 
 Outcome run(const Shell& shell, const std::string& builtin, const std::vector<std::string>& words,
@@ -442,7 +252,7 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
     o.failure = std::strerror(errno);
     return o;
   }
-  const long filler = where.nonblocking ? fill_nonblocking(out_pipe[1]) : 0;
+  const long filler = where.nonblocking ? surroundings::fill_nonblocking(out_pipe[1]) : 0;
   if (filler < 0) {
     o.failure = std::strerror(errno);
     return o;
@@ -480,9 +290,7 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
   // Where the row pins the environment: one variable of environment_bytes in
   // all, its NUL included.
   if (where.environment_bytes >= 0) environment.clear();
-  if (where.environment_bytes > 0)
-    environment.push_back(
-        "E=" + std::string(std::max<std::size_t>(static_cast<std::size_t>(where.environment_bytes), 4) - 3, 'e'));
+  if (where.environment_bytes > 0) environment.push_back(surroundings::pinned_variable(where.environment_bytes));
   if (!shell.sanitizer_runtime.empty()) {
     // The shell's own memory is never freed at its end: no leak report.
     environment.push_back("LD_PRELOAD=" + shell.sanitizer_runtime);
@@ -508,9 +316,9 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
   else if (where.interrupt)
     o.failure = interrupt(child, out_pipe[0]);
   else if (where.stop_in_write)
-    o.failure = stop_and_continue(child, out_pipe[0]);
+    o.failure = surroundings::stop_and_continue(child, out_pipe[0], "shell");
   else if (where.nonblocking)
-    o.failure = wait_for_full_pipe(child, out_pipe[0], false);
+    o.failure = surroundings::wait_for_full_pipe(child, out_pipe[0]);
   if (child > 0) {
     std::vector<int> fds = {err_pipe[0], report_pipe[0]};
     std::vector<std::string*> outputs = {&o.err, &o.report};
@@ -518,29 +326,21 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
       fds.push_back(out_pipe[0]);
       outputs.push_back(&o.out);
     }
-    drain(fds, outputs, o, child);
+    if (std::string why = surroundings::drain(fds, outputs, child); !why.empty()) o.failure = why;
   }
   o.out.erase(0, static_cast<std::size_t>(filler));
   for (int fd : {out_pipe[0], err_pipe[0], report_pipe[0]})
     if (fd >= 0) close(fd);
   if (child > 0) {
-    int wstatus = 0;
-    rusage usage{};
-    while (wait4(child, &wstatus, 0, &usage) < 0 && errno == EINTR) {
-    }
-    o.max_rss_kib = usage.ru_maxrss;
-    if (WIFEXITED(wstatus)) o.exit_status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) o.signal = WTERMSIG(wstatus);
+    const surroundings::Ended ended = surroundings::wait_for(child);
+    o.max_rss_kib = ended.max_rss_kib;
+    if (WIFEXITED(ended.wstatus)) o.exit_status = WEXITSTATUS(ended.wstatus);
+    if (WIFSIGNALED(ended.wstatus)) o.signal = WTERMSIG(ended.wstatus);
   }
   // Closed only once the shell has ended, which it would otherwise be told
   // to by a hang-up.
   if (terminal >= 0) close(terminal);
-  if (file >= 0) {
-    std::ifstream written(file_name, std::ios::binary);
-    o.out.assign(std::istreambuf_iterator<char>(written), {});
-    close(file);
-    unlink(file_name);
-  }
+  if (file >= 0) o.out = surroundings::take_file(file, file_name);
   return o;
 }
 
@@ -569,12 +369,7 @@ Report parse_report(const std::string& text) {
 
 std::string describe(const std::vector<std::string>& words) {
   if (words.empty()) return "(no words)";
-  std::string text;
-  for (const std::string& w : words) {
-    std::string shown = cases::escaped(w);
-    if (shown.size() > 80) shown = shown.substr(0, 60) + "...\" (" + std::to_string(w.size()) + " bytes)";
-    text += (text.empty() ? "" : " ") + shown;
-  }
+  std::string text = surroundings::shown_words(words);
   if (text.size() > 400) text = text.substr(0, 400) + "... (" + std::to_string(words.size()) + " words)";
   return text;
 }
@@ -627,7 +422,7 @@ class Case : public testing::Test {
   Case(Shell shell, Row row) : shell_(std::move(shell)), row_(std::move(row)) {}
 
   void TestBody() override {
-    const Surroundings where = surroundings(row_.where);
+    const Surroundings where = read_surroundings(row_.where);
     ASSERT_EQ(where.error, "") << row_.at;
     ASSERT_FALSE(row_.status.empty()) << row_.at << ": no status";
     if (where.interactive && !has_terminals())
@@ -661,7 +456,7 @@ class Case : public testing::Test {
   void check(const Outcome& o, const Surroundings& where) {
     ASSERT_EQ(o.failure, "");
     EXPECT_EQ(cases::escaped(without_call_line(o.err)), cases::escaped(row_.err)) << "standard error";
-    EXPECT_LT(o.max_rss_kib, max_rss_kib) << "memory held, KiB";
+    EXPECT_LT(o.max_rss_kib, surroundings::max_rss_kib) << "memory held, KiB";
     if (where.interrupt) {
       EXPECT_LT(o.out.size(), row_.out.size()) << "the interrupted write went on to its end";
       EXPECT_EQ(row_.out.compare(0, o.out.size(), o.out), 0)

@@ -45,35 +45,23 @@
 // before the program), and the rows that the emulator cannot hold are skipped
 // in the same way.
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/personality.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstddef>
-
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../support/case_file.hpp"
+#include "../support/surroundings.hpp"
 
 namespace {
 
@@ -85,106 +73,12 @@ struct Outcome {
   std::string failure;   // why the run itself went wrong, or ""
 };
 
-// Bounds far above what any run needs, even under the sanitizers: they catch a
-// hang or a runaway allocation, they do not time anything.
-constexpr int timeout_ms = 20000;
-constexpr long max_rss_kib = 256 * 1024;
+// What a row's program runs in: its last column, the shared words only.
+using Surroundings = surroundings::Common;
 
-// Reads the two pipes to their ends, each as far as it is open.
-void drain(int out_fd, int err_fd, Outcome& o, pid_t child) {
-  std::vector<pollfd> fds;
-  if (out_fd >= 0) fds.push_back({out_fd, POLLIN, 0});
-  if (err_fd >= 0) fds.push_back({err_fd, POLLIN, 0});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  char buffer[65536];
-  while (!fds.empty()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || poll(fds.data(), fds.size(), static_cast<int>(left.count())) == 0) {
-      kill(child, SIGKILL);
-      o.failure = "did not end within " + std::to_string(timeout_ms) + " ms";
-      break;
-    }
-    for (std::size_t i = 0; i < fds.size();) {
-      if (fds[i].revents == 0) {
-        ++i;
-        continue;
-      }
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        (fds[i].fd == out_fd ? o.out : o.err).append(buffer, static_cast<std::size_t>(n));
-        ++i;
-      } else if (n < 0 && errno == EINTR) {
-        ++i;
-      } else {
-        fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
-      }
-    }
-  }
-}
-
-// What a row's program runs in: its last column.
-struct Surroundings {
-  std::string stdout_is = "pipe";
-  std::vector<std::pair<int, rlim_t>> limits;  // soft limits, as setrlimit's resource and value
-  bool stop_in_write = false;
-  bool nonblocking = false;
-  long environment_bytes = -1;  // the runner's own environment when negative
-  bool no_randomisation = false;
-  bool no_getrlimit = false;
-  int runs = 1;
-  std::vector<std::string> keys;  // the key of each word: stack for stack=64
-  std::string error;              // a word the runner does not know, or ""
-
-  // Whether the program may not even start here, which a run on "1" tells.
-  bool may_not_start() const {
-    const bool stack_limited = std::any_of(limits.begin(), limits.end(), [](const auto& l) {
-      return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY;
-    });
-    return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit;
-  }
-};
-
-// The limits a row can set: the word's key, setrlimit's resource, and the
-// unit of the word's value.
-struct LimitWord {
-  std::string_view key;
-  int resource;
-  rlim_t unit;
-};
-constexpr LimitWord limit_words[] = {
-    {"stack", RLIMIT_STACK, 1024}, {"fsize", RLIMIT_FSIZE, 1}, {"as", RLIMIT_AS, 1024}, {"nofile", RLIMIT_NOFILE, 1}};
-
-Surroundings surroundings(const cases::Fields& words) {
+Surroundings read_surroundings(const cases::Fields& words) {
   Surroundings s;
-  for (const std::string& word : words) {
-    const std::size_t equals = word.find('=');
-    const std::string key = word.substr(0, equals);
-    const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
-    s.keys.push_back(key);
-    const auto* limit = std::find_if(std::begin(limit_words), std::end(limit_words),
-                                     [&key](const LimitWord& l) { return l.key == key; });
-    if (word == "pipe" || word == "file" || word == "full" || word == "closed" || word == "gone")
-      s.stdout_is = word;
-    else if (word == "stop")
-      s.stop_in_write = true;
-    else if (word == "nonblocking")
-      s.nonblocking = true;
-    else if (word == "norandom")
-      s.no_randomisation = true;
-    else if (word == "nogetrlimit")
-      s.no_getrlimit = true;
-    else if (key == "env" && !value.empty())
-      s.environment_bytes = std::stol(value);
-    else if (key == "runs" && !value.empty())
-      s.runs = std::stoi(value);
-    else if (limit != std::end(limit_words) && !value.empty())
-      s.limits.emplace_back(limit->resource, value == "unlimited"
-                                                 ? RLIM_INFINITY
-                                                 : static_cast<rlim_t>(std::stoull(value) * limit->unit));
-    else
-      s.error = "unknown surroundings " + word;
-  }
+  surroundings::read_words(words, s);
   if ((s.stop_in_write || s.nonblocking) && s.stdout_is != "pipe")
     s.error = "stop and nonblocking need standard output to be a pipe";
   return s;
@@ -235,91 +129,8 @@ std::string unfit(const std::vector<std::string_view>& builds, const Surrounding
 // Why the child cannot run under the limits here, where one is above the
 // runner's own hard limit, or "".
 std::string above_hard_limit(const Surroundings& where) {
-  for (const auto& [resource, value] : where.limits) {
-    rlimit limit{};
-    if (getrlimit(resource, &limit) != 0 || (limit.rlim_max != RLIM_INFINITY && value > limit.rlim_max))
-      return "a limit above the hard limit here (ulimit -H)";
-  }
-  return "";
-}
-
-// The state of the child, from /proc: 'S' while it sleeps, 'Z' once it has
-// ended, ...
-char state_of(pid_t child) {
-  std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t name_end = line.rfind(')');
-  return name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : '?';
-}
-
-// Whether the child sleeps with the pipe full, in its write or in its wait
-// for room: the pipe is full when less than a page of it is free, since
-// writes fill it in pages.
-bool waits_in_full_pipe(pid_t child, int read_end) {
-  int queued = 0;
-  const int capacity = fcntl(read_end, F_GETPIPE_SZ);
-  const auto page = static_cast<int>(sysconf(_SC_PAGESIZE));
-  if (ioctl(read_end, FIONREAD, &queued) != 0 || queued <= capacity - page) return false;
-  return state_of(child) == 'S';
-}
-
-// Waits until the child waits on the full pipe, or has ended without.
-std::string wait_for_full_pipe(pid_t child, int read_end) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!waits_in_full_pipe(child, read_end) && state_of(child) != 'Z') {
-    if (std::chrono::steady_clock::now() > deadline) return "never waited on a full pipe";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return "";
-}
-
-// Puts the pipe in non-blocking mode and fills it with whole pages, so that
-// the child's first write finds no room, whatever its size. Returns the
-// bytes put in, or -1.
-long fill_nonblocking(int write_end) {
-  if (fcntl(write_end, F_SETFL, O_NONBLOCK) != 0) return -1;
-  const std::string page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), '.');
-  long filled = 0;
-  for (ssize_t n; (n = write(write_end, page.data(), page.size())) > 0;) filled += n;
-  return errno == EAGAIN ? filled : -1;
-}
-
-// Makes getrlimit fail with EPERM in this process and what it execs, through
-// a seccomp filter on the system calls that read the limit (the 32-bit
-// processors have an older getrlimit beside them, ugetrlimit); every other
-// call is allowed. Returns whether the filter is in place.
-bool refuse_getrlimit() {
-  constexpr long calls[] = {
-      SYS_prlimit64,
-#ifdef SYS_getrlimit
-      SYS_getrlimit,
-#endif
-#ifdef SYS_ugetrlimit
-      SYS_ugetrlimit,
-#endif
-  };
-  constexpr auto count = static_cast<unsigned char>(std::size(calls));
-  // The number of the call, a jump to the refusal for each of calls, and the
-  // allowance, which the last jump falls through to.
-  std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-  for (unsigned char i = 0; i < count; ++i)
-    program.push_back(
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(calls[i]), static_cast<unsigned char>(count - i), 0));
-  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
-  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
-}
-
-// Stops the child and continues it while it waits in its write, which then
-// returns having written a part.
-std::string stop_and_continue(pid_t child, int read_end) {
-  if (std::string why = wait_for_full_pipe(child, read_end); !why.empty()) return why;
-  int wstatus = 0;
-  if (kill(child, SIGSTOP) != 0 || waitpid(child, &wstatus, WUNTRACED) != child || !WIFSTOPPED(wstatus))
-    return "could not stop the program";
-  if (kill(child, SIGCONT) != 0) return "could not continue the program";
+  for (const auto& [resource, value] : where.limits)
+    if (std::string why = surroundings::above_hard_limit(resource, value); !why.empty()) return why;
   return "";
 }
 
@@ -332,7 +143,7 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   int err_pipe[2] = {-1, -1};
   if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
   // The flag belongs to the pipe's open file, which the child's standard output shares.
-  const long filler = where.nonblocking ? fill_nonblocking(out_pipe[1]) : 0;
+  const long filler = where.nonblocking ? surroundings::fill_nonblocking(out_pipe[1]) : 0;
   if (filler < 0) return {{}, {}, -1, 0, std::strerror(errno)};
   const std::string& stdout_is = where.stdout_is;
   if (stdout_is == "gone") {
@@ -347,89 +158,57 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // One variable of environment_bytes in all, its NUL included.
-  std::string variable = "E=";
-  if (where.environment_bytes > 0)
-    variable.resize(std::max<std::size_t>(static_cast<std::size_t>(where.environment_bytes) - 1, 2), 'e');
+  std::string variable = where.environment_bytes > 0 ? surroundings::pinned_variable(where.environment_bytes) : "";
   char* pinned_environment[] = {where.environment_bytes > 0 ? variable.data() : nullptr, nullptr};
 
   const pid_t child = fork();
   if (child == 0) {
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
-    if (stdout_is == "full") {
-      dup2(open("/dev/full", O_WRONLY), 1);
-    } else if (stdout_is == "closed") {
-      close(1);
-    } else if (stdout_is == "file") {
-      dup2(file, 1);
-    } else {
-      dup2(out_pipe[1], 1);
-    }
+    surroundings::redirect_standard_output(stdout_is, out_pipe[1], file);
     dup2(err_pipe[1], 2);
     for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], file})
       if (fd > 2) close(fd);
     signal(SIGPIPE, SIG_DFL);  // the program must deal with these itself
     signal(SIGXFSZ, SIG_DFL);
-    for (const auto& [resource, value] : where.limits) {
-      rlimit limit{};
-      getrlimit(resource, &limit);
-      limit.rlim_cur = value;
-      if (setrlimit(resource, &limit) != 0) {
-        // Above the hard limit: the row would run under another limit than its own.
-        const std::string why = std::string("e2e_runner: cannot set a limit: ") + std::strerror(errno) + "\n";
-        (void)!write(2, why.data(), why.size());
-        _exit(127);
-      }
-    }
-    if (where.no_randomisation && personality(ADDR_NO_RANDOMIZE) == -1) _exit(126);
-    if (where.no_getrlimit && !refuse_getrlimit()) _exit(126);
+    surroundings::enter(where, "e2e_runner");
     execve(argv[0], argv.data(), where.environment_bytes >= 0 ? pinned_environment : environ);
-    const std::string why = std::string("e2e_runner: cannot run the program: ") + std::strerror(errno) + "\n";
-    (void)!write(2, why.data(), why.size());
-    _exit(127);
+    surroundings::fail_in_child("e2e_runner: cannot run the program");
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (child < 0)
     o.failure = std::string("fork: ") + std::strerror(errno);
   else if (where.stop_in_write)
-    o.failure = stop_and_continue(child, out_pipe[0]);
+    o.failure = surroundings::stop_and_continue(child, out_pipe[0], "program");
   else if (where.nonblocking)
-    o.failure = wait_for_full_pipe(child, out_pipe[0]);
-  if (child > 0) drain(stdout_is == "pipe" ? out_pipe[0] : -1, err_pipe[0], o, child);
+    o.failure = surroundings::wait_for_full_pipe(child, out_pipe[0]);
+  if (child > 0) {
+    std::vector<int> fds = {err_pipe[0]};
+    std::vector<std::string*> outputs = {&o.err};
+    if (stdout_is == "pipe") {
+      fds.push_back(out_pipe[0]);
+      outputs.push_back(&o.out);
+    }
+    if (std::string why = surroundings::drain(fds, outputs, child); !why.empty()) o.failure = why;
+  }
   o.out.erase(0, static_cast<std::size_t>(filler));
   if (out_pipe[0] >= 0) close(out_pipe[0]);
   close(err_pipe[0]);
   if (child > 0) {
-    int wstatus = 0;
-    rusage usage{};
-    while (wait4(child, &wstatus, 0, &usage) < 0 && errno == EINTR) {
-    }
-    o.max_rss_kib = usage.ru_maxrss;
-    if (WIFEXITED(wstatus))
-      o.status = WEXITSTATUS(wstatus);
+    const surroundings::Ended ended = surroundings::wait_for(child);
+    o.max_rss_kib = ended.max_rss_kib;
+    if (WIFEXITED(ended.wstatus))
+      o.status = WEXITSTATUS(ended.wstatus);
     else if (o.failure.empty())
-      o.failure = "killed by signal " + std::to_string(WTERMSIG(wstatus));
+      o.failure = "killed by signal " + std::to_string(WTERMSIG(ended.wstatus));
   }
-  if (file >= 0) {
-    std::ifstream written(file_name, std::ios::binary);
-    o.out.assign(std::istreambuf_iterator<char>(written), {});
-    close(file);
-    unlink(file_name);
-  }
+  if (file >= 0) o.out = surroundings::take_file(file, file_name);
   return o;
 }
 
 std::string describe(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return "(no arguments)";
-  std::string text;
-  for (const std::string& a : arguments) {
-    std::string shown = cases::escaped(a);
-    if (shown.size() > 80) shown = shown.substr(0, 60) + "...\" (" + std::to_string(a.size()) + " bytes)";
-    text += (text.empty() ? "" : " ") + shown;
-  }
-  return text;
+  return arguments.empty() ? "(no arguments)" : surroundings::shown_words(arguments);
 }
 
 class Case : public testing::Test {
@@ -444,7 +223,7 @@ class Case : public testing::Test {
     const std::string at = case_file_ + ":" + std::to_string(row_.line);
     const std::vector<std::string> arguments = row_.fields(0);
     const std::string status = row_.joined(1);
-    const Surroundings where = surroundings(row_.fields(4));
+    const Surroundings where = read_surroundings(row_.fields(4));
     ASSERT_EQ(where.error, "") << at;
     ASSERT_FALSE(status.empty()) << at << ": no exit status";
     if (const std::string why = unfit(builds_, where); !why.empty()) GTEST_SKIP() << at << ": " << why;
@@ -477,7 +256,7 @@ class Case : public testing::Test {
       EXPECT_EQ(o.status, std::stoi(status)) << run_number;
       EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.joined(2))) << "standard output " << run_number;
       EXPECT_EQ(cases::escaped(o.err), cases::escaped(row_.joined(3))) << "standard error " << run_number;
-      EXPECT_LT(o.max_rss_kib, max_rss_kib) << "memory held, KiB " << run_number;
+      EXPECT_LT(o.max_rss_kib, surroundings::max_rss_kib) << "memory held, KiB " << run_number;
       if (HasFailure()) break;
     }
   }

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: ISC
+// What the runners of the end-to-end tables share: the surroundings a row
+// names (its last column: standard output, limits, environment, ...), and the
+// helpers that start a child in them and watch it there. The words are those
+// that tests/e2e/runner.cpp describes; a runner may take words of its own
+// before these.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace surroundings {
+
+// Bounds far above what any run needs, even under the sanitizers: they catch
+// a hang or a runaway allocation, they time nothing.
+constexpr int timeout_ms = 20000;
+constexpr long max_rss_kib = 256 * 1024;
+
+// What a row's child runs in, as far as the shared words say.
+struct Common {
+  std::string stdout_is = "pipe";              // pipe, file, full, closed or gone
+  std::vector<std::pair<int, rlim_t>> limits;  // soft limits, as setrlimit's resource and value
+  bool stop_in_write = false;
+  bool nonblocking = false;
+  long environment_bytes = -1;  // the runner's own environment when negative
+  bool no_randomisation = false;
+  bool no_getrlimit = false;
+  int runs = 1;
+  std::vector<std::string> keys;  // the key of each word: stack for stack=64
+  std::string error;              // a word the runner does not know, or ""
+
+  // Whether the child may not even start here, which a run on "1" tells.
+  bool may_not_start() const;
+};
+
+// One word of the column: stack=64 has the key stack and the value 64; a word
+// without '=' is its own key, with the value "".
+struct Word {
+  std::string text;
+  std::string key;
+  std::string value;
+};
+
+// A runner's own words, tried before the shared ones: whether it took the word.
+using OwnWords = std::function<bool(const Word&)>;
+
+// Reads the words into where; a word neither own nor the shared words take is
+// where's error.
+void read_words(const std::vector<std::string>& words, Common& where, const OwnWords& own = nullptr);
+
+// Why a child cannot have the limit here, where it is above the runner's own
+// hard limit, or "".
+std::string above_hard_limit(int resource, rlim_t value);
+
+// The one variable of an environment of bytes in all, its NUL included.
+std::string pinned_variable(long bytes);
+
+// The child's side, from just after the fork: its standard output as
+// stdout_is says (pipe_end, the pipe's write end, for pipe and gone; file for
+// file).
+void redirect_standard_output(const std::string& stdout_is, int pipe_end, int file);
+// The child's side, just before it execs: the limits, the personality and the
+// seccomp filter of where. The child ends where one cannot be had, the
+// runner's name in its message.
+void enter(const Common& where, std::string_view runner);
+// Writes "WHAT: the error of errno" on standard error and ends the child.
+[[noreturn]] void fail_in_child(std::string_view what);
+
+// Makes getrlimit fail with EPERM in this process and what it execs, through
+// a seccomp filter. Returns whether the filter is in place.
+bool refuse_getrlimit();
+
+// Puts the pipe in non-blocking mode and fills it with whole pages, so that
+// the child's first write finds no room, whatever its size. Returns the
+// bytes put in, or -1.
+long fill_nonblocking(int write_end);
+
+// The state of the child, from /proc: 'S' while it sleeps, 'Z' once it has
+// ended, ...
+char state_of(pid_t child);
+// Waits until the child waits on the full pipe, or has ended. Where in_write,
+// it must wait in a write or in its wait for room, and may not end first.
+// Returns why it did not, or "".
+std::string wait_for_full_pipe(pid_t child, int read_end, bool in_write = false);
+// Stops the child and continues it while it waits in its write, which then
+// returns having written a part. what names the child in the failures.
+std::string stop_and_continue(pid_t child, int read_end, std::string_view what);
+
+// Reads the pipes to their ends; outputs[i] receives what fds[i] gives. Kills
+// the child and returns why where they do not end in time, or "".
+std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs, pid_t child);
+
+// How the child ended, once it has.
+struct Ended {
+  int wstatus = 0;
+  long max_rss_kib = 0;  // the most memory it held at once
+};
+Ended wait_for(pid_t child);
+
+// What the child wrote into the file, which is then closed and removed.
+std::string take_file(int file, const char* name);
+
+// The words for a failure message, each escaped and long ones cut.
+std::string shown_words(const std::vector<std::string>& words);
+
+}  // namespace surroundings
