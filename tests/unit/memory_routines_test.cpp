@@ -9,14 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/plain_twins.hpp"
-
-extern "C" {
-void* exptools_memcpy(void* destination, const void* source, std::size_t size);
-void* exptools_memmove(void* destination, const void* source, std::size_t size);
-void* exptools_memset(void* destination, int byte, std::size_t size);
-int exptools_memcmp(const void* a, const void* b, std::size_t size);
-std::size_t exptools_strlen(const char* text);
-}
+#include "../support/renamed_memory_routines.hpp"
 
 namespace {
 
