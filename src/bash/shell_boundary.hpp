@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: ISC
-// The programs' system boundary (common/system.hpp) inside the shell that runs
+// The programs' system boundary (system/system.hpp) inside the shell that runs
 // them as builtins, in system_shell.cpp. A program's process ends with its
 // call; the shell goes on, so here the boundary differs from the hosted one:
 // - under -v, what the program writes to standard output is kept in a

@@ -17,7 +17,7 @@
 
 #include "bash/bash_api.hpp"
 #include "bash/shell_boundary.hpp"
-#include "common/system.hpp"
+#include "system/system.hpp"
 
 namespace exptools_bash {
 namespace {

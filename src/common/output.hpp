@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "common/system.hpp"
+#include "system/system.hpp"
 
 namespace common {
 

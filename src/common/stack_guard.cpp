@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "common/system.hpp"
+#include "system/system.hpp"
 
 namespace common {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "common/system.hpp"
+#include "system/system.hpp"
 
 #if defined(__linux__)
 #include <sys/auxv.h>

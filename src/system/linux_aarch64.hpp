@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: ISC
-// Linux on 64-bit ARM, for system_linux.cpp, which alone includes it: the
+// Linux on 64-bit ARM, for linux.cpp, which alone includes it: the
 // system calls, the kernel's struct sigaction, and the process entry.
 #pragma once
 

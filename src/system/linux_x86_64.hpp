@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: ISC
-// Linux on x86-64, for system_linux.cpp, which alone includes it: the system
+// Linux on x86-64, for linux.cpp, which alone includes it: the system
 // calls, the kernel's struct sigaction, and the process entry.
 #pragma once
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "common/system.hpp"
+#include "system/system.hpp"
 
 // The stack as exec left it, noted by _start: the argument count, the
 // arguments, a null, the environment, a null, and the auxiliary vector of key
@@ -26,11 +26,11 @@ extern "C" {
 // build was told, so that a mismatch stops here and not at run time. Each
 // header emits the process entry, and so is included here only.
 #if defined(__x86_64__)
-#include "common/linux_x86_64.hpp"
+#include "system/linux_x86_64.hpp"
 #elif defined(__aarch64__)
-#include "common/linux_aarch64.hpp"
+#include "system/linux_aarch64.hpp"
 #elif defined(__riscv) && __riscv_xlen == 64
-#include "common/linux_riscv64.hpp"
+#include "system/linux_riscv64.hpp"
 #else
 #error "no freestanding system boundary for this processor: configure with EXPTOOLS_FREESTANDING=OFF"
 #endif
