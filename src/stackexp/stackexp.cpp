@@ -2,7 +2,9 @@
 #include "stackexp/stackexp.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "common/jump.hpp"
 
@@ -47,53 +49,77 @@ enum class Code : std::uint8_t {
   unary_minus = 9,
 };
 
-// The two stacks of one evaluation, of stack_size entries each. They live in
-// scan()'s frame and nothing else sees them; failures reach the Exit that
-// evaluate() owns. The top of each stack is held apart from the entries
-// beneath it, so that the compiler keeps it in a register: every step of the
-// scan reads a top, and most replace one. A count includes the top; a push
-// stores the old top at index count, so the array's entries in use are those
-// from 0 to count - 1.
+// The entries of the two stacks beneath their tops. They live in scan()'s
+// frame, apart from the Stacks that reach them, so that what a push stores
+// through a pointer cannot be taken for a top or a pointer of the Stacks, which
+// then stay in registers. (Held inside the Stacks, the arrays kept the tops in
+// memory, and a byte of `1+1+...` took 44.6 instructions on x86-64.)
+//
+// The operand stack never fills: where an operand is expected, the operands
+// stacked are as many as the binary codes stacked, which the operator stack's
+// own limit holds to stack_size at most (the most that the rules of reduction
+// leave there is 22). With room for stack_size + 1 entries, its push needs no
+// check.
+struct Entries {
+  Code codes[stack_size];
+  common::Value operands[stack_size + 1];
+};
+
+// The two stacks of one evaluation, of stack_size entries each. Nothing but
+// scan() sees them; failures reach the Exit that evaluate() owns. The top of
+// each stack is held apart from the entries beneath it, so that the compiler
+// keeps it in a register: every step of the scan reads a top, and most replace
+// one. The entries beneath are reached through a pointer to the first unused
+// one, where a push stores the old top: one register, which every target's
+// addressing takes as it is, where a count would be scaled and added to the
+// array's place in the frame. The entries in use, the top included, are as
+// many as the pointer is past the array's start.
 struct Stacks {
   Exit& exit;
+  Entries& below;
   // The operator stack. With no code stacked, top_code is the bottom mark,
-  // and the first push moves the mark to codes_below[0].
+  // and the first push moves the mark to below.codes[0].
   Code top_code = Code::bottom_mark;
-  std::size_t operator_count = 0;
-  Code codes_below[stack_size] = {};
+  Code* next_code = below.codes;
   // The operand stack. The first push moves the unused top_operand of the
-  // empty stack to operands_below[0], where nothing reads it.
+  // empty stack to below.operands[0], where nothing reads it.
   Value top_operand = 0;
-  std::size_t operand_count = 0;
-  Value operands_below[stack_size] = {};
+  Value* next_operand = below.operands;
 
   [[noreturn]] void fail(Outcome outcome) { unwind(exit, outcome); }
   void push_operator(Code code) {
-    if (operator_count == stack_size) fail(Outcome::rejected);
-    codes_below[operator_count++] = top_code;
+    if (next_code == std::end(below.codes)) fail(Outcome::rejected);
+    *next_code++ = top_code;
     top_code = code;
   }
   Code pop_operator() {
     const Code code = top_code;
-    top_code = codes_below[--operator_count];
+    top_code = *--next_code;
     return code;
   }
   void push_operand(Value v) {
-    if (operand_count == stack_size) fail(Outcome::rejected);
-    operands_below[operand_count++] = top_operand;
+    *next_operand++ = top_operand;
     top_operand = v;
   }
+  std::ptrdiff_t operand_count() const { return next_operand - below.operands; }
   Value pop_operand() {
     const Value v = top_operand;
-    top_operand = operands_below[--operand_count];
+    top_operand = *--next_operand;
     return v;
   }
 };
 
+// Where a reduction happens: during the scan, right after an operand, or at
+// the end of the text.
+enum class When : bool { scan, end };
+
 // Pops the right operand, which is the top one, and leaves the left one, which
-// was pushed before it, on top for the result to replace.
+// was pushed before it, on top for the result to replace. During the scan
+// every binary code has both, so only the end of the text looks for a missing
+// one.
+template <When when>
 inline Value pop_right_operand(Stacks& s) {
-  if (s.operand_count == 1) s.fail(Outcome::rejected);
+  if (when == When::end && s.operand_count() == 1) s.fail(Outcome::rejected);
   return s.pop_operand();
 }
 
@@ -106,26 +132,27 @@ inline Value pop_right_operand(Stacks& s) {
 // operand at all, which scan() refuses before it reduces, or with a binary
 // code whose right operand never came ("1+"), which pop_right_operand()
 // refuses.
+template <When when>
 inline void reduce(Stacks& s) {
   Value& top = s.top_operand;
   switch (s.pop_operator()) {
     case Code::add: {
-      const Value b = pop_right_operand(s);
+      const Value b = pop_right_operand<when>(s);
       top = common::add(top, b);
       break;
     }
     case Code::subtract: {
-      const Value b = pop_right_operand(s);
+      const Value b = pop_right_operand<when>(s);
       top = common::subtract(top, b);
       break;
     }
     case Code::multiply: {
-      const Value b = pop_right_operand(s);
+      const Value b = pop_right_operand<when>(s);
       top = common::multiply(top, b);
       break;
     }
     case Code::divide: {
-      const Value b = pop_right_operand(s);
+      const Value b = pop_right_operand<when>(s);
       if (b == 0) s.fail(Outcome::zero_divisor);
       top = common::divide(top, b);
       break;
@@ -149,8 +176,9 @@ constexpr Code first_of_level(Code code) { return static_cast<Code>(static_cast<
 
 // Reduces while the top code binds at least as tightly as weakest, the first
 // code of its level.
+template <When when = When::scan>
 inline void reduce_down_to(Stacks& s, Code weakest) {
-  while (s.top_code >= weakest) reduce(s);
+  while (s.top_code >= weakest) reduce<when>(s);
 }
 
 // The digit's value, or 10 and more for any other character.
@@ -251,7 +279,8 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
 // keeps the locals of a function that sets a jump target in memory, which
 // would slow every step of the scan.
 [[gnu::noinline]] Value scan(Exit& exit, std::string_view text) {
-  Stacks s{exit};
+  Entries below;
+  Stacks s{exit, below};
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end) {
@@ -260,9 +289,9 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
   }
   // The end of the text closes everything; a '(' left over is refused by
   // reduce. A text without a literal has no operand for its signs and groups.
-  if (s.operand_count == 0) s.fail(Outcome::rejected);
-  reduce_down_to(s, Code::open);
-  if (s.operand_count != 1) s.fail(Outcome::rejected);
+  if (s.operand_count() == 0) s.fail(Outcome::rejected);
+  reduce_down_to<When::end>(s, Code::open);
+  if (s.operand_count() != 1) s.fail(Outcome::rejected);
   return s.top_operand;
 }
 
