@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: ISC
 // The system boundary of a program that runs as a builtin, inside the shell
-// (see shell_boundary.hpp), over the C library.
-#include <poll.h>
+// (see shell_boundary.hpp), over the C library: the write and the write
+// signals. The calls that are the same in a process of its own are
+// system/hosted.cpp's.
 #include <signal.h>
-#include <sys/auxv.h>
-#include <sys/resource.h>
 #include <sys/uio.h>
 
 #include <cerrno>
@@ -128,10 +127,6 @@ namespace common::sys {
 
 using exptools_bash::call;
 
-static_assert(interrupted == EINTR);
-static_assert(sizeof(Piece) == sizeof(iovec) && offsetof(Piece, data) == offsetof(iovec, iov_base) &&
-              offsetof(Piece, size) == offsetof(iovec, iov_len));
-
 std::intptr_t write(int fd, const Piece* pieces, int count) {
   if (fd == 1 && call.capture != nullptr) {
     std::intptr_t total = 0;
@@ -151,26 +146,11 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
   return -error;
 }
 
-// A wait that the user interrupts ends with EINTR, and the write made next
-// stops the call.
-int wait_writable(int fd) {
-  pollfd descriptor{fd, POLLOUT, 0};
-  return poll(&descriptor, 1, -1) >= 0 ? 0 : -errno;
-}
+// The wait (wait_writable, in system/hosted.cpp) that the user interrupts
+// ends with EINTR, and the write made next stops the call.
 
 // Asked once at the start of every call; done at the call's first write, if
 // it makes one, since a call under -v may write nothing at all.
 void ignore_write_signals() { call.ignore_asked = true; }
-
-std::size_t stack_limit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_STACK, &limit) != 0) return 0;
-  if (limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
-  return static_cast<std::size_t>(limit.rlim_cur);
-}
-
-// The shell's file name, as exec put it at the top of the shell's stack: the
-// stack that the builtin runs on.
-const char* exec_file_name() { return reinterpret_cast<const char*>(getauxval(AT_EXECFN)); }
 
 }  // namespace common::sys

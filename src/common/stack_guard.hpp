@@ -21,7 +21,6 @@
 // compiler from holding the evaluation's state in registers across it.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

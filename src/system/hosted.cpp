@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: ISC
-// The system boundary over the C library, for every system that has one.
+// The system boundary over the C library, for every system that has one: the
+// calls that are the same wherever the code runs, in a process of its own or
+// as a builtin inside a shell. The write and the write signals, which differ,
+// are in hosted_process.cpp and in the builtins' system_shell.cpp.
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
 
@@ -20,19 +22,9 @@ static_assert(interrupted == EINTR);
 static_assert(sizeof(Piece) == sizeof(iovec) && offsetof(Piece, data) == offsetof(iovec, iov_base) &&
               offsetof(Piece, size) == offsetof(iovec, iov_len));
 
-std::intptr_t write(int fd, const Piece* pieces, int count) {
-  const ssize_t written = writev(fd, reinterpret_cast<const iovec*>(pieces), count);
-  return written >= 0 ? written : -errno;
-}
-
 int wait_writable(int fd) {
   pollfd descriptor{fd, POLLOUT, 0};
   return poll(&descriptor, 1, -1) >= 0 ? 0 : -errno;
-}
-
-void ignore_write_signals() {
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
 }
 
 std::size_t stack_limit() {
@@ -42,6 +34,8 @@ std::size_t stack_limit() {
   return static_cast<std::size_t>(limit.rlim_cur);
 }
 
+// The file name that exec put at the top of the stack this code runs on: the
+// program's own, or, for a builtin, the shell's.
 const char* exec_file_name() {
 #if defined(__linux__)
   return reinterpret_cast<const char*>(getauxval(AT_EXECFN));
