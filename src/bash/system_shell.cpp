@@ -123,7 +123,7 @@ void end_call() {
 
 }  // namespace exptools_bash
 
-namespace common::sys {
+namespace sys {
 
 using exptools_bash::call;
 
@@ -153,4 +153,4 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
 // it makes one, since a call under -v may write nothing at all.
 void ignore_write_signals() { call.ignore_asked = true; }
 
-}  // namespace common::sys
+}  // namespace sys

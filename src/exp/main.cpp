@@ -70,7 +70,7 @@ int report(const exp_core::Result& result) {
 
 int main(int argc, char** argv) {
   common::claim_entry_stack();
-  common::sys::ignore_write_signals();
+  sys::ignore_write_signals();
   const std::string_view word = common::argument_word(common::arguments_of(argc, argv));
   return report(exp_core::evaluate(word, common::stack_guard_for(word)));
 }

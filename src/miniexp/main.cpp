@@ -30,7 +30,7 @@ int report(const miniexp_core::Result& result) {
 
 int main(int argc, char** argv) {
   common::claim_entry_stack();
-  common::sys::ignore_write_signals();
+  sys::ignore_write_signals();
   const std::string_view word = miniexp_core::first_word(common::arguments_of(argc, argv));
   return report(miniexp_core::evaluate(word, common::stack_guard_for(word)));
 }

@@ -28,6 +28,6 @@ int report(const stackexp_core::Result& result) {
 
 int main(int argc, char** argv) {
   common::claim_entry_stack();
-  common::sys::ignore_write_signals();
+  sys::ignore_write_signals();
   return report(stackexp_core::evaluate(common::argument_word(common::arguments_of(argc, argv))));
 }

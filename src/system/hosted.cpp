@@ -16,7 +16,7 @@
 #include <sys/auxv.h>
 #endif
 
-namespace common::sys {
+namespace sys {
 
 static_assert(interrupted == EINTR);
 static_assert(sizeof(Piece) == sizeof(iovec) && offsetof(Piece, data) == offsetof(iovec, iov_base) &&
@@ -44,4 +44,4 @@ const char* exec_file_name() {
 #endif
 }
 
-}  // namespace common::sys
+}  // namespace sys

@@ -8,7 +8,7 @@
 
 #include "system/system.hpp"
 
-namespace common::sys {
+namespace sys {
 
 std::intptr_t write(int fd, const Piece* pieces, int count) {
   const ssize_t written = writev(fd, reinterpret_cast<const iovec*>(pieces), count);
@@ -20,4 +20,4 @@ void ignore_write_signals() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace common::sys
+}  // namespace sys

@@ -26,16 +26,16 @@ extern "C" {
 // build was told, so that a mismatch stops here and not at run time. Each
 // header emits the process entry, and so is included here only.
 #if defined(__x86_64__)
-#include "system/linux_x86_64.hpp"
+#include "linux_x86_64.hpp"
 #elif defined(__aarch64__)
-#include "system/linux_aarch64.hpp"
+#include "linux_aarch64.hpp"
 #elif defined(__riscv) && __riscv_xlen == 64
-#include "system/linux_riscv64.hpp"
+#include "linux_riscv64.hpp"
 #else
 #error "no freestanding system boundary for this processor: configure with EXPTOOLS_FREESTANDING=OFF"
 #endif
 
-namespace common::sys {
+namespace sys {
 namespace {
 
 using kernel::system_call;
@@ -92,4 +92,4 @@ const char* exec_file_name() {
   return nullptr;
 }
 
-}  // namespace common::sys
+}  // namespace sys

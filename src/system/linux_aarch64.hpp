@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace common::sys::kernel {
+namespace sys::kernel {
 
 // Linux's numbers for AArch64: the generic table (asm-generic/unistd.h).
 inline constexpr long call_writev = 66;
@@ -35,7 +35,7 @@ struct Sigaction {
   std::uint64_t mask = 0;
 };
 
-}  // namespace common::sys::kernel
+}  // namespace sys::kernel
 
 // The process entry. The stack pointer is 16-byte aligned at entry, where it
 // points at the argument count, as a call needs it; the frame pointer and the

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace common::sys::kernel {
+namespace sys::kernel {
 
 // Linux's numbers for RISC-V: the generic table (asm-generic/unistd.h).
 inline constexpr long call_writev = 66;
@@ -34,7 +34,7 @@ struct Sigaction {
   std::uint64_t mask = 0;
 };
 
-}  // namespace common::sys::kernel
+}  // namespace sys::kernel
 
 // The process entry. The global pointer is set first, without relaxation
 // (which would make its own load relative to it), since the linker relaxes

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace common::sys::kernel {
+namespace sys::kernel {
 
 // Linux's numbers for x86-64.
 inline constexpr long call_writev = 20;
@@ -31,7 +31,7 @@ struct Sigaction {
   std::uint64_t mask = 0;
 };
 
-}  // namespace common::sys::kernel
+}  // namespace sys::kernel
 
 // The process entry. The stack pointer is 16-byte aligned at entry, where it
 // points at the argument count, and is aligned again for the call; 231 is

@@ -128,7 +128,7 @@ int scripted_wait(int) {
   return result;
 }
 
-std::intptr_t scripted_write(int, const common::sys::Piece* pieces, int count) {
+std::intptr_t scripted_write(int, const sys::Piece* pieces, int count) {
   const std::intptr_t result = script.calls < script.results.size() ? script.results[script.calls] : 1000;
   ++script.calls;
   std::intptr_t left = result;

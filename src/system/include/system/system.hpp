@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace common::sys {
+namespace sys {
 
 // One run of bytes of a gathered write.
 struct Piece {
@@ -43,4 +43,4 @@ std::size_t stack_limit();
 // null when the system does not say.
 const char* exec_file_name();
 
-}  // namespace common::sys
+}  // namespace sys
