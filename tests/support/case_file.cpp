@@ -197,7 +197,10 @@ struct Parser {
       std::string bytes;
       for (const Fields& fields : columns(definition.substr(equals + 1)))
         for (const std::string& field : fields) bytes += field;
-      names[std::string(name)] = bytes;
+      // A name stands for one text: a second define would let a stale copy,
+      // behind an include or above the row, silently win.
+      if (!names.emplace(std::string(name), std::move(bytes)).second)
+        return fault("'" + std::string(name) + "' is defined twice");
       return;
     }
     std::vector<Fields> cols = columns(text);

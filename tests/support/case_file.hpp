@@ -3,7 +3,8 @@
 // scan and that the test programs check, row by row.
 //
 //   # a comment, to the end of the line
-//   define NAME = FIELD...      NAME then stands for its fields, joined
+//   define NAME = FIELD...      NAME then stands for its fields, joined; a
+//                               name is defined once (a second is an error)
 //   include "FILE"              the defines and rows of FILE, which lies beside
 //                               the including file, as if they stood here
 //   FIELD... | FIELD... | ...   a row: columns split at '|', fields at blanks

@@ -81,6 +81,24 @@ TEST(CaseFile, AnIncludedFileDefinesAndAddsRowsWhereItStands) {
   EXPECT_EQ(cases::read_case_file(folder.path + "none.cases").error, "cannot read " + folder.path + "none.cases");
 }
 
+TEST(CaseFile, ANameDefinedTwiceIsAnError) {
+  EXPECT_EQ(cases::parse_cases("define a = \"1\"\n\ndefine a = \"1\"\n").error, "line 3: 'a' is defined twice");
+  // The copy behind an include counts as much as one in the file itself.
+  Folder folder;
+  folder.write("texts.cases", "define usage = \"new\"\n");
+  folder.write("table.cases", "define usage = \"stale\"\ninclude \"texts.cases\"\n");
+  EXPECT_EQ(cases::read_case_file(folder.path + "table.cases").error,
+            folder.path + "table.cases: line 2: texts.cases: line 1: 'usage' is defined twice");
+}
+
+// The shared texts' file names texts for the tables that include it, and
+// runs nothing itself.
+TEST(CaseFile, TheSharedTextsAreDefinesOnly) {
+  const cases::CaseFile file = cases::read_case_file(TEXTS_FILE);
+  EXPECT_EQ(file.error, "");
+  for (const cases::Row& row : file.rows) ADD_FAILURE() << TEXTS_FILE << ":" << row.line << ": a row, not a define";
+}
+
 TEST(CaseFile, QuotedShowsEveryByte) {
   EXPECT_EQ(cases::escaped("a\r\n\t\\\"\x01\xFF"), "\"a\\r\\n\\t\\\\\\\"\\x01\\xFF\"");
 }
