@@ -12,9 +12,10 @@
 // stack.
 //
 // The floor is worked out by the entry, before the evaluation and at the
-// entry's shallow depth, for a word that holds a '(': finding it walks the
-// environment to the auxiliary vector, a few hundred instructions that a word
-// without groups does not pay. A level checks its frame before it opens a
+// entry's shallow depth, for a word that holds a '(': finding it asks the
+// system for the stack's bounds (on Linux a walk over the environment to the
+// auxiliary vector), a few hundred instructions that a word without groups
+// does not pay. A level checks its frame before it opens a
 // group, so that a refused group takes no more of the stack than evaluating
 // 1 does: wherever the program can start and evaluate 1, no word crashes it.
 // The check itself calls nothing: a call out of the recursion would keep the
@@ -62,19 +63,9 @@ inline constexpr std::size_t entry_stack = 1024;
 // wherever a program can evaluate 1, no word of that length crashes it.
 void claim_entry_stack();
 
-// The top of a stack whose program's file name, as exec copied it there,
-// ends at name_end (the address behind its NUL). exec copies the name first,
-// to end the kernel's own pointer's width below the page-aligned top: 8 bytes
-// on a 64-bit kernel, whatever the program's width, and 4 on a 32-bit one.
-// Rounded up to 16, the end of the name is the top on either.
-constexpr std::uintptr_t stack_top_above(std::uintptr_t name_end) { return (name_end + 15) & ~std::uintptr_t{15}; }
-
-// The address just above the highest byte of this process's stack, from
-// which the stack limit counts; 0 when the system does not say.
-std::uintptr_t stack_top();
-
-// The floor of this process's stack, from the system. Where the system does
-// not say where the stack ends, it is taken to end at this call's frame.
+// The floor of this thread's stack, from its bounds as the system gives them
+// (sys::stack_bounds). Where the system does not say where the stack ends,
+// it is taken to end at this call's frame.
 std::uintptr_t stack_floor();
 
 class StackGuard {

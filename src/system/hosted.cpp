@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "system/exec_stack.hpp"
 #include "system/system.hpp"
 
 #if defined(__linux__)
@@ -27,6 +28,8 @@ int wait_writable(int fd) {
   return poll(&descriptor, 1, -1) >= 0 ? 0 : -errno;
 }
 
+namespace {
+
 std::size_t stack_limit() {
   rlimit limit{};
   if (getrlimit(RLIMIT_STACK, &limit) != 0) return 0;
@@ -43,5 +46,9 @@ const char* exec_file_name() {
   return nullptr;
 #endif
 }
+
+}  // namespace
+
+StackBounds stack_bounds() { return exec_stack_bounds(exec_file_name(), stack_limit()); }
 
 }  // namespace sys

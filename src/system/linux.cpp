@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "system/exec_stack.hpp"
 #include "system/system.hpp"
 
 // The stack as exec left it, noted by _start: the argument count, the
@@ -72,6 +73,8 @@ void ignore_write_signals() {
     system_call(kernel::call_rt_sigaction, signal, reinterpret_cast<long>(&ignore), 0, sizeof ignore.mask);
 }
 
+namespace {
+
 std::size_t stack_limit() {
   struct {
     std::uint64_t soft, hard;
@@ -80,8 +83,8 @@ std::size_t stack_limit() {
   return limit.soft == UINT64_MAX ? SIZE_MAX : limit.soft;
 }
 
-// The auxiliary vector says where. It lies behind the environment, which can
-// be long, so it is looked for only when asked.
+// The auxiliary vector says where exec put the file name. It lies behind the
+// environment, which can be long, so it is looked for only when asked.
 const char* exec_file_name() {
   const std::uintptr_t* p = exptools_initial_stack;
   if (p == nullptr) return nullptr;
@@ -91,5 +94,9 @@ const char* exec_file_name() {
     if (p[0] == auxv_exec_file_name) return reinterpret_cast<const char*>(p[1]);
   return nullptr;
 }
+
+}  // namespace
+
+StackBounds stack_bounds() { return exec_stack_bounds(exec_file_name(), stack_limit()); }
 
 }  // namespace sys

@@ -16,6 +16,8 @@
 #include "common/output.hpp"
 #include "common/stack_guard.hpp"
 #include "common/value.hpp"
+#include "system/exec_stack.hpp"
+#include "system/system.hpp"
 
 namespace {
 
@@ -244,14 +246,18 @@ TEST(StackGuard, TheTopIsTheEndOfTheFileNameRoundedUpTo16) {
       {page - 8, "a 64-bit kernel, under a 64-bit program or a 32-bit one"},
       {page - 4, "a 32-bit kernel"},
   };
-  for (const Row& r : rows) EXPECT_EQ(common::stack_top_above(r.name_end), page) << r.kernel;
+  for (const Row& r : rows) EXPECT_EQ(sys::stack_top_above(r.name_end), page) << r.kernel;
 }
 
 TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  const std::uintptr_t top = common::stack_top();
+  const sys::StackBounds bounds = sys::stack_bounds();
+  const std::uintptr_t top = bounds.top;
 #if defined(__linux__)
   ASSERT_NE(top, 0U) << "Linux always says where exec put the file name";
+#elif defined(_WIN32)
+  ASSERT_NE(top, 0U) << "Windows always knows the thread's stack";
+  EXPECT_GT(here, top - bounds.size) << "the frame lies above the stack's lowest byte";
 #else
   if (top == 0) GTEST_SKIP() << "the system does not say where the stack ends";
 #endif

@@ -35,12 +35,20 @@ int wait_writable(int fd);
 // number that the program reports instead of being killed silently.
 void ignore_write_signals();
 
-// The soft limit of the stack's size in bytes; SIZE_MAX when there is none,
-// and 0 when it cannot be read.
-std::size_t stack_limit();
+// The stack this code runs on, as far as the system says.
+struct StackBounds {
+  // The address just above its highest byte, from which it grows down; 0
+  // when the system does not say.
+  std::uintptr_t top;
+  // The most bytes it may take below top: SIZE_MAX when there is no limit,
+  // and 0 when the limit cannot be read.
+  std::size_t size;
+};
 
-// The program's file name as exec copied it onto the stack (AT_EXECFN);
-// null when the system does not say.
-const char* exec_file_name();
+// The bounds of this thread's stack. On Linux the top lies just above the
+// file name that exec copied onto the stack (AT_EXECFN: the program's, or for
+// a builtin the shell's) and the size is the soft limit (ulimit -s); on
+// Windows both are the thread's own limits, its reserve set at link time.
+StackBounds stack_bounds();
 
 }  // namespace sys
