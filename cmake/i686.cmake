@@ -5,6 +5,8 @@
 # qemu-i386-static.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(exptools_triple i686-linux-gnu)
+set(exptools_packages g++-i686-linux-gnu)
+set(exptools_description "Linux on 32-bit x86 (i386)")
 set(exptools_debian_architecture i386)
 set(exptools_qemu i386)
 if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")

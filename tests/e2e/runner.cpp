@@ -155,6 +155,7 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   if (stdout_is == "file" && (file = mkstemp(file_name)) < 0) return {{}, {}, -1, 0, std::strerror(errno)};
 
   std::vector<char*> argv;
+  argv.reserve(command.size() + arguments.size() + 1);
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
 # Installs a build into a temporary prefix and checks what lands there: each
-# program runs, each man page is in place and renders without a warning, and
+# program runs, each man page is in place, names the version the build makes
+# in its footer and renders without a warning, and
 # the bash builtins, where built, load and run in bash.
 #
 #   tests/install/check_install.sh BUILD_DIR
@@ -25,9 +26,12 @@ expect 14 exp '2*(3+4)'
 expect -20 stackexp '-(2+3)*4'
 expect -4 miniexp '2*-3+10/4'
 
+# The version the build makes, which each page's footer names.
+version=$(sed -n 's/^EXPTOOLS_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 for page in exp stackexp miniexp; do
   file=$prefix/share/man/man1/$page.1.gz
   [ -f "$file" ] || fail "$file is missing"
+  gzip -dc "$file" | grep -q "^\.TH .* \"exptools $version\" " || fail "$page.1's footer does not name exptools $version"
   # groff exits 0 on warnings: any output at all is a fault.
   warnings=$(gzip -dc "$file" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# Builds the Debian package with the package workflow and checks it: the three
-# programs and their man pages are in it (and the bash builtins, with the
+# Builds the Debian package with the package workflow and checks it: it has
+# the version the tree builds, the three programs and their man pages are in it (and the bash builtins, with the
 # package's dependency on the C library, where they are built), a second
 # build of the same sources in another folder, later, gives the same bytes,
 # and lintian finds no error or warning. Without lintian on the machine the
@@ -20,6 +20,13 @@ for file in usr/bin/exp usr/bin/stackexp usr/bin/miniexp \
   usr/share/lintian/overrides/exptools; do
   grep -q " ./$file\$" <<<"$contents" || { echo "$deb lacks $file"; exit 1; }
 done
+# The version the tree builds ("+dev" between releases), in the package's
+# name, its Version field and its changelog's top entry.
+version=$(sed -n 's/^EXPTOOLS_VERSION:[A-Z]*=//p' build/release/CMakeCache.txt)
+[ "$deb" = "build/release/exptools_${version}_amd64.deb" ] || { echo "$deb is not exptools_${version}_amd64.deb"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "$deb's Version is not $version"; exit 1; }
+top=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/exptools/changelog.gz | gzip -dc | head -1)
+[[ $top == "exptools ($version) "* ]] || { echo "$deb's changelog begins '$top', not with version $version"; exit 1; }
 # With the bash builtins, which the build has where bash's headers are, the
 # package holds them and depends on the C library they link.
 if [ -e build/release/lib/bash/exp ]; then
