@@ -2,70 +2,13 @@
 #include "bash/builtin.hpp"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <iterator>
 
+#include "bash/command_line.hpp"
 #include "bash/shell_boundary.hpp"
 
 namespace exptools_bash {
 namespace {
-
-// The builtin's words laid out as exec lays out a program's arguments, as
-// miniexp's cutter needs them: writable, each directly behind the NUL that
-// ends the one before, and listed in a vector that a null ends. A short
-// command line fits in the object; a longer one takes memory from the C
-// library.
-class CommandLine {
- public:
-  CommandLine(const char* name, const WORD_LIST* words);
-  CommandLine(const CommandLine&) = delete;
-  CommandLine& operator=(const CommandLine&) = delete;
-  ~CommandLine() { std::free(heap_); }
-
-  // False where there was no memory for the line.
-  bool laid_out() const { return argv_ != nullptr; }
-  int argc() const { return argc_; }
-  char** argv() const { return argv_; }
-
- private:
-  char* inline_vector_[32];
-  char inline_bytes_[512];
-  void* heap_ = nullptr;
-  int argc_ = 0;
-  char** argv_ = nullptr;
-};
-
-CommandLine::CommandLine(const char* name, const WORD_LIST* words) {
-  std::size_t count = 1;
-  std::size_t bytes = std::strlen(name) + 1;
-  for (const WORD_LIST* w = words; w != nullptr; w = w->next) {
-    ++count;
-    bytes += std::strlen(w->word->word) + 1;
-  }
-  if (count >= INT_MAX) return;
-  char** vector = inline_vector_;
-  char* line = inline_bytes_;
-  if (count + 1 > std::size(inline_vector_) || bytes > sizeof inline_bytes_) {
-    // malloc's block is aligned for the pointers, which come first.
-    heap_ = std::malloc((count + 1) * sizeof(char*) + bytes);
-    if (heap_ == nullptr) return;
-    vector = static_cast<char**>(heap_);
-    line = reinterpret_cast<char*>(vector + count + 1);
-  }
-  std::size_t i = 0;
-  const auto put = [&](const char* argument) {
-    const std::size_t size = std::strlen(argument) + 1;
-    vector[i++] = static_cast<char*>(std::memcpy(line, argument, size));
-    line += size;
-  };
-  put(name);
-  for (const WORD_LIST* w = words; w != nullptr; w = w->next) put(w->word->word);
-  vector[i] = nullptr;
-  argc_ = static_cast<int>(count);
-  argv_ = vector;
-}
 
 // Whether the word is a NAME that printf -v would take, an array element
 // included; where it is not, bash's own message says so.
@@ -77,6 +20,33 @@ bool valid_name(WORD_DESC* word, int& bind_flags) {
   return false;
 }
 
+// What the program writes to standard output under -v. bash refuses some
+// values by a long jump to its top level, past every frame of the builtin:
+// an arithmetic error in a subscript, a text given to an integer variable.
+// So the capture is no object of a frame that the jump leaves, and its memory
+// is given back by an unwind-protect, which bash runs before it jumps.
+Capture capture;
+
+// bash's header declares add_unwind_protect without its parameters, which
+// C++ reads as none: here it is as bash calls it.
+using AddUnwindProtect = void (*)(void (*cleanup)(char*), char* argument);
+
+void clear_capture(char*) { capture.clear(); }
+
+// Puts the capture into the variable, and returns the call's status: the
+// program's, or 2 where bash will not set the variable (bash says why).
+int assign(WORD_DESC* variable, int bind_flags, int status) {
+  // The frame's name stays on bash's list until the frame is run.
+  char* const frame = text("exptools -v");
+  begin_unwind_frame(frame);
+  const auto add_cleanup = reinterpret_cast<AddUnwindProtect>(&add_unwind_protect);
+  add_cleanup(clear_capture, nullptr);
+  const SHELL_VAR* bound = builtin_bind_variable(variable->word, capture.c_str(), bind_flags);
+  stupidly_hack_special_variables(variable->word);
+  run_unwind_frame(frame);
+  return bound == nullptr || readonly_p(bound) || noassign_p(bound) ? EX_USAGE : status;
+}
+
 int call(WORD_LIST* words, ProgramEntry program, const char* name) {
   WORD_DESC* variable = nullptr;
   int bind_flags = 0;
@@ -85,23 +55,26 @@ int call(WORD_LIST* words, ProgramEntry program, const char* name) {
     words = words->next->next;
     if (!valid_name(variable, bind_flags)) return EX_USAGE;
   }
-  const CommandLine line(name, words);
-  if (!line.laid_out()) {
-    builtin_error("%s", std::strerror(ENOMEM));
-    return cannot_run;
+  int status;
+  {
+    // Given back before the variable is set, where bash may jump away.
+    const CommandLine line(name, [words](const auto& each) {
+      for (const WORD_LIST* w = words; w != nullptr; w = w->next) each(w->word->word);
+    });
+    if (!line.laid_out()) {
+      builtin_error("%s", std::strerror(ENOMEM));
+      return cannot_run;
+    }
+    begin_call(variable != nullptr ? &capture : nullptr);
+    status = program(line.argc(), line.argv());
+    end_call();
   }
-  Capture capture;
-  begin_call(variable != nullptr ? &capture : nullptr);
-  const int status = program(line.argc(), line.argv());
-  end_call();
-  if (variable == nullptr) return status;
-  // bash says why a variable cannot be set.
-  const SHELL_VAR* bound = builtin_bind_variable(variable->word, capture.c_str(), bind_flags);
-  stupidly_hack_special_variables(variable->word);
-  return bound == nullptr || readonly_p(bound) || noassign_p(bound) ? EX_USAGE : status;
+  return variable != nullptr ? assign(variable, bind_flags, status) : status;
 }
 
 }  // namespace
+
+bool shell_interrupted() { return interrupt_state != 0 || terminating_signal != 0; }
 
 int run(WORD_LIST* words, ProgramEntry program, const char* name) {
   const int status = call(words, program, name);

@@ -5,6 +5,7 @@
 // system/hosted.cpp's.
 #include <signal.h>
 #include <sys/uio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -12,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 
-#include "bash/bash_api.hpp"
 #include "bash/shell_boundary.hpp"
 #include "system/system.hpp"
 
@@ -22,7 +23,7 @@ namespace exptools_bash {
 namespace {
 
 // The signals that a failing write raises, each with the error number that
-// the write fails with once it is ignored.
+// the write fails with.
 struct WriteSignal {
   int signal;
   int error;
@@ -34,9 +35,10 @@ constexpr std::size_t write_signal_count = std::size(write_signals);
 // between begin_call() and end_call(), so one call is all there is.
 struct Call {
   Capture* capture = nullptr;
-  bool ignore_asked = false;  // the program asked for the write signals to be ignored
-  bool ignoring = false;      // and they are, with the shell's dispositions in saved
-  struct sigaction saved[write_signal_count] = {};
+  bool block_asked = false;  // the program asked for its writes to fail rather than raise the write signals
+  bool blocking = false;     // and they are blocked, with the shell's state of them below
+  bool was_blocked[write_signal_count] = {};
+  bool was_pending[write_signal_count] = {};
   bool raised[write_signal_count] = {};  // a write failed with the signal's error
   bool flushed = false;                  // the shell's own buffered output is written
 };
@@ -47,31 +49,46 @@ Call call;
 // then does with the interrupt decides the status.
 constexpr int interrupted_by_user = ECANCELED;
 
-bool user_interrupts() { return interrupt_state != 0 || terminating_signal != 0; }
+sigset_t just(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  return set;
+}
 
-struct sigaction ignoring() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  return ignore;
+bool pending(int signal) {
+  sigset_t set;
+  return sigpending(&set) == 0 && sigismember(&set, signal) == 1;
 }
 
 // Before the call's first byte to a descriptor of the shell: what the shell
-// has buffered goes first, and the write signals are ignored from then on,
+// has buffered goes first, and the write signals are blocked from then on,
 // where the program asked. (bash flushes its standard output after every
 // command, so its buffer is empty here unless C code that had written to it
-// calls the builtin.) The shell's bytes are flushed under its own
-// dispositions, as the shell itself would have flushed them.
+// calls the builtin.) The shell's bytes are flushed under its own mask, as
+// the shell itself would have flushed them.
+//
+// Blocked, not ignored: ignoring a signal discards one that is pending, and
+// one sent to the shell during the call, which must reach the shell once the
+// call ends. A write whose signal is blocked fails with its error number all
+// the same, and leaves the signal pending.
 void prepare_write() {
   if (!call.flushed) {
     std::fflush(stdout);
     std::fflush(stderr);
     call.flushed = true;
   }
-  if (call.ignore_asked && !call.ignoring) {
-    const struct sigaction ignore = ignoring();
-    for (std::size_t i = 0; i < write_signal_count; ++i) sigaction(write_signals[i].signal, &ignore, &call.saved[i]);
-    call.ignoring = true;
+  if (call.block_asked && !call.blocking) {
+    sigset_t both;
+    sigemptyset(&both);
+    for (const WriteSignal& w : write_signals) sigaddset(&both, w.signal);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &both, &before);
+    for (std::size_t i = 0; i < write_signal_count; ++i) {
+      call.was_blocked[i] = sigismember(&before, write_signals[i].signal) == 1;
+      call.was_pending[i] = pending(write_signals[i].signal);
+    }
+    call.blocking = true;
   }
 }
 
@@ -80,10 +97,35 @@ void note_failure(int error) {
     if (write_signals[i].error == error) call.raised[i] = true;
 }
 
+// Takes the signal that a failed write of the call raised, which would have
+// been the program's process's. The kernel leaves it pending on the shell's
+// thread, as sent by the shell's own process, apart from one sent to the
+// process from elsewhere, and gives out the thread's first. One taken that
+// the write did not raise goes back where it was: one from elsewhere (the
+// write raised none: a file system's own size limit fails with EFBIG without
+// SIGXFSZ) to the process, and one that was pending on the thread before the
+// call, into which the write's merged, to the thread.
+void take_raised(int signal, bool was_pending) {
+  const sigset_t set = just(signal);
+  siginfo_t info{};
+  const timespec now{};
+  int taken;
+  while ((taken = sigtimedwait(&set, &info, &now)) < 0 && errno == EINTR) {
+  }
+  if (taken != signal) return;
+  if (info.si_code != SI_USER || info.si_pid != getpid())
+    kill(getpid(), signal);
+  else if (was_pending && !pending(signal))
+    raise(signal);
+}
+
 }  // namespace
 
-Capture::~Capture() {
+void Capture::clear() {
   if (data_ != inline_) std::free(data_);
+  data_ = inline_;
+  size_ = 0;
+  capacity_ = sizeof inline_;
 }
 
 bool Capture::append(const char* bytes, std::size_t size) {
@@ -108,15 +150,16 @@ void begin_call(Capture* capture) {
 }
 
 void end_call() {
-  if (call.ignoring) {
-    const struct sigaction ignore = ignoring();
+  if (call.blocking) {
+    sigset_t unblock;
+    sigemptyset(&unblock);
     for (std::size_t i = 0; i < write_signal_count; ++i) {
-      // A signal that the shell's mask blocks waits after the write that
-      // raised it; ignoring it once more discards it, so that it ends with
-      // the call, as it would with the program's process.
-      if (call.raised[i]) sigaction(write_signals[i].signal, &ignore, nullptr);
-      sigaction(write_signals[i].signal, &call.saved[i], nullptr);
+      if (call.raised[i]) take_raised(write_signals[i].signal, call.was_pending[i]);
+      if (!call.was_blocked[i]) sigaddset(&unblock, write_signals[i].signal);
     }
+    // A signal sent from elsewhere during the call is acted on here, as the
+    // shell acts on it: its trap, or its default action.
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   }
   call = Call{};
 }
@@ -136,12 +179,12 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
     }
     return total;
   }
-  if (exptools_bash::user_interrupts()) return -exptools_bash::interrupted_by_user;
+  if (exptools_bash::shell_interrupted()) return -exptools_bash::interrupted_by_user;
   exptools_bash::prepare_write();
   const ssize_t written = writev(fd, reinterpret_cast<const iovec*>(pieces), count);
   if (written >= 0) return written;
   const int error = errno;
-  if (error == EINTR && exptools_bash::user_interrupts()) return -exptools_bash::interrupted_by_user;
+  if (error == EINTR && exptools_bash::shell_interrupted()) return -exptools_bash::interrupted_by_user;
   exptools_bash::note_failure(error);
   return -error;
 }
@@ -151,6 +194,6 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
 
 // Asked once at the start of every call; done at the call's first write, if
 // it makes one, since a call under -v may write nothing at all.
-void ignore_write_signals() { call.ignore_asked = true; }
+void ignore_write_signals() { call.block_asked = true; }
 
 }  // namespace sys

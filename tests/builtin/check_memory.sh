@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# The shell's memory over 1,000,000 calls of the builtins: it must stay
-# flat. The calls take every path that holds memory for a call: a value and
-# a report into a variable (the report longer than a builtin keeps in
-# itself), command lines longer than that, writes to standard output and
-# standard error, a write that fails, and variables that cannot be set.
+# The shell's memory over 1,000,000 calls of the builtins, and over 1,000
+# calls whose variable bash refuses by a long jump: it must stay flat. The
+# calls take every path that holds memory for a call: a value and a report
+# into a variable (the report longer than a builtin keeps in itself), command
+# lines longer than that, writes to standard output and standard error, a
+# write that fails, and variables that cannot be set.
 #
 #   tests/builtin/check_memory.sh BASH LOADABLES
 #
@@ -19,7 +20,9 @@ bash=$1 loadables=$2
 # 3 MiB over the 100,000 rounds.
 allowed_kib=1024
 
-env -i LC_ALL=C "$bash" --norc --noprofile -c '
+# What both shells below measure with, given the loadables and the growth
+# allowed as $1 and $2.
+measure='
 enable -f "$1/exp" exp && enable -f "$1/stackexp" stackexp && enable -f "$1/miniexp" miniexp || exit 2
 allowed=$2
 # The resident and data sizes of this shell, in KiB.
@@ -29,6 +32,20 @@ sizes() {
     case $key in VmRSS:) rss=$value ;; VmData:) data=$value ;; esac
   done </proc/$$/status
 }
+# Says how the sizes moved since before_sizes over WHAT, and ends the shell
+# where they grew by more than allowed.
+after() {
+  sizes
+  echo "$1: resident $rss_before KiB before, $rss KiB after; data $data_before KiB before, $data KiB after"
+  if ((rss - rss_before > allowed || data - data_before > allowed)); then
+    echo "memory check: the shell grew by more than $allowed KiB over $1" >&2
+    exit 1
+  fi
+}
+before_sizes() { sizes; rss_before=$rss data_before=$data; }
+'
+
+env -i LC_ALL=C "$bash" --norc --noprofile -c "$measure"'
 report=a long=1
 for ((i = 0; i < 600; i++)); do report+=a long+=+1; done
 readonly fixed=1
@@ -49,13 +66,29 @@ round() {
 }
 # The first rounds settle what the shell keeps anyway.
 for ((n = 0; n < 1000; n++)); do round; done >/dev/null 2>&1
-sizes
-rss_before=$rss data_before=$data
+before_sizes
 for ((n = 0; n < 100000; n++)); do round; done >/dev/null 2>&1
-sizes
-echo "1,000,000 calls: resident $rss_before KiB before, $rss KiB after; data $data_before KiB before, $data KiB after"
-if ((rss - rss_before > allowed || data - data_before > allowed)); then
-  echo "memory check: the shell grew by more than $allowed KiB" >&2
-  exit 1
-fi
+after "1,000,000 calls"
 ' bash "$loadables" "$allowed_kib"
+
+# bash refuses the value of -v by a long jump to its top level where the
+# subscript's arithmetic fails, or where an integer variable is given a
+# report; the jump abandons the command that holds the call, and any loop
+# with it, so the shell reads each call as a command of its own. The word,
+# of 100,000 bytes, takes the line and the report beyond what a builtin keeps
+# in itself.
+refused_calls() {
+  local i
+  for ((i = 0; i < $1; i++)); do
+    echo 'exp -v "a[1/0]" "$word"'
+    echo 'exp -v n "$word"'
+  done
+}
+{
+  echo "$measure"
+  echo 'word=$(printf "%99998s" "") && word=12${word// /a} && declare -i n && exec 2>/dev/null'
+  refused_calls 50
+  echo before_sizes
+  refused_calls 500
+  echo 'after "1,000 calls whose variable bash refuses by a long jump"'
+} | env -i LC_ALL=C "$bash" --norc --noprofile -s "$loadables" "$allowed_kib"

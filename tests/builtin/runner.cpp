@@ -12,8 +12,8 @@
 // words. With PROGRAM "-", CASES is a table of this folder, whose rows name
 // their builtin:
 //   builtin | words | status | standard output | standard error | r afterwards | surroundings | setup
-// status is the builtin's, or "interrupted": the shell ends as bash ends on
-// an interrupt, killed by SIGINT. r afterwards, where given, is "${r[*]}"
+// status is the builtin's, or killed=SIG (INT, PIPE): the shell ends killed
+// by SIGSIG, as bash ends on an interrupt. r afterwards, where given, is "${r[*]}"
 // after the call; r is "before" until then. setup is shell code run before
 // the call. bash's messages about the call are written as if the call had no
 // line: "bash: exp: ...".
@@ -27,6 +27,9 @@
 //             room, on the full pipe, SIGINT is sent to the shell; the row's
 //             standard output is what the call would write, of which only a
 //             first part may be written
+//   send=SIG  once the shell waits in the builtin's write on the full pipe,
+//             SIGSIG (PIPE, XFSZ) is sent to the shell, and the pipe is then
+//             read to its end
 //   interactive  the shell is interactive, on a terminal of its own, and
 //             reads the runner's commands from it
 //   depth=N   the call is made N shell functions deep
@@ -55,6 +58,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,12 +110,29 @@ std::string without_call_line(std::string err) {
   return err;
 }
 
+// The signals that a row may name, as kill -l names them.
+constexpr std::pair<std::string_view, int> signal_names[] = {{"INT", SIGINT}, {"PIPE", SIGPIPE}, {"XFSZ", SIGXFSZ}};
+
+// The signal named, or 0.
+int signal_named(std::string_view name) {
+  for (const auto& [known, number] : signal_names)
+    if (name == known) return number;
+  return 0;
+}
+
+// The signal that a status of killed=SIG names, or 0 for another status.
+int killed_by(std::string_view status) {
+  constexpr std::string_view killed = "killed=";
+  return status.starts_with(killed) ? signal_named(status.substr(killed.size())) : 0;
+}
+
 // What a row's shell runs in: its surroundings column, the shared words and
 // the shell's own.
 struct Surroundings : surroundings::Common {
   std::string open_files;  // the open-file limit around the call, or ""
   bool blocked = false;
   bool interrupt = false;
+  int send = 0;  // the signal sent while the shell waits in the builtin's write, or 0
   bool interactive = false;
   int depth = 0;
 };
@@ -123,6 +144,8 @@ Surroundings read_surroundings(const cases::Fields& words) {
       s.blocked = true;
     else if (w.text == "interrupt")
       s.interrupt = true;
+    else if (w.key == "send" && signal_named(w.value) != 0)
+      s.send = signal_named(w.value);
     else if (w.text == "interactive")
       s.interactive = true;
     else if (w.key == "depth" && !w.value.empty())
@@ -133,8 +156,9 @@ Surroundings read_surroundings(const cases::Fields& words) {
       return false;
     return true;
   });
-  if ((s.stop_in_write || s.nonblocking || s.interrupt) && s.stdout_is != "pipe")
-    s.error = "stop, nonblocking and interrupt need standard output to be a pipe";
+  if (s.interrupt) s.send = SIGINT;
+  if ((s.stop_in_write || s.nonblocking || s.send != 0) && s.stdout_is != "pipe")
+    s.error = "stop, nonblocking, interrupt and send need standard output to be a pipe";
   return s;
 }
 
@@ -176,11 +200,11 @@ struct Outcome {
   std::string failure;  // why the run itself went wrong, or ""
 };
 
-// Sends SIGINT to the shell once it waits in the builtin's write, or in its
-// wait for room, on the full pipe.
-std::string interrupt(pid_t child, int read_end) {
+// Sends the signal to the shell once it waits in the builtin's write, or in
+// its wait for room, on the full pipe.
+std::string send_in_write(pid_t child, int read_end, int signal) {
   if (std::string why = surroundings::wait_for_full_pipe(child, read_end, true); !why.empty()) return why;
-  return kill(child, SIGINT) == 0 ? "" : "could not interrupt the shell";
+  return kill(child, signal) == 0 ? "" : "could not send the shell its signal";
 }
 
 // Whether a terminal can be had for an interactive shell.
@@ -313,8 +337,8 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
     o.failure = std::string("fork: ") + std::strerror(errno);
   else if (!o.failure.empty())
     kill(child, SIGKILL);
-  else if (where.interrupt)
-    o.failure = interrupt(child, out_pipe[0]);
+  else if (where.send != 0)
+    o.failure = send_in_write(child, out_pipe[0], where.send);
   else if (where.stop_in_write)
     o.failure = surroundings::stop_and_continue(child, out_pipe[0], "shell");
   else if (where.nonblocking)
@@ -425,6 +449,8 @@ class Case : public testing::Test {
     const Surroundings where = read_surroundings(row_.where);
     ASSERT_EQ(where.error, "") << row_.at;
     ASSERT_FALSE(row_.status.empty()) << row_.at << ": no status";
+    ASSERT_TRUE(!row_.status.starts_with("killed=") || killed_by(row_.status) != 0)
+        << row_.at << ": no signal of the runner's is named in " << row_.status;
     if (where.interactive && !has_terminals())
       GTEST_SKIP() << row_.at << ": no terminal can be opened here (/dev/ptmx)";
     if (const std::string why = unfit(where, shell_.coverage, row_.program_row); !why.empty())
@@ -434,6 +460,7 @@ class Case : public testing::Test {
       Surroundings plain = where;
       plain.stdout_is = "pipe";
       plain.stop_in_write = plain.nonblocking = plain.interrupt = false;
+      plain.send = 0;
       std::size_t length = 0;
       for (const std::string& w : row_.words) length += w.size() + 1;
       const Outcome one = run(shell_, row_.builtin, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain, "");
@@ -462,9 +489,9 @@ class Case : public testing::Test {
       EXPECT_EQ(row_.out.compare(0, o.out.size(), o.out), 0)
           << "standard output, " << o.out.size() << " bytes, is no first part of the row's";
     }
-    if (row_.status == "interrupted") {
-      EXPECT_EQ(o.signal, SIGINT) << "the signal that ended the shell";
-      EXPECT_EQ(o.report, "") << "the shell went on after the interrupt";
+    if (const int killer = killed_by(row_.status); killer != 0) {
+      EXPECT_EQ(o.signal, killer) << "the signal that ended the shell";
+      EXPECT_EQ(o.report, "") << "the shell went on after the signal";
       return;
     }
     ASSERT_EQ(o.signal, 0) << "the shell was killed by signal " << o.signal;
