@@ -60,8 +60,12 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
   return r;
 }
 
-int runtime_error(int code, CodeLocation where) {
-  write_all(1, {runtime_error_text(code, where).view()});
+int runtime_error(int code, CodeLocation where, WriteCall write, WaitCall wait) {
+  const RuntimeErrorText report = runtime_error_text(code, where);
+  // Standard output comes first even after one of its writes failed: some
+  // outputs refuse only a large write (a datagram socket with a small send
+  // buffer) and still take the short report.
+  if (write_all(1, {report.view()}, write, wait) != 0) write_all(2, {report.view()}, write, wait);
   return code;
 }
 

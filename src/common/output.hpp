@@ -54,10 +54,12 @@ struct RuntimeErrorText {
 };
 RuntimeErrorText runtime_error_text(int code, CodeLocation where);
 
-// Writes the run-time error report to standard output and returns the code,
-// which is the exit status. A report that cannot be written changes nothing:
-// the status still tells.
-int runtime_error(int code, CodeLocation where);
+// Writes the run-time error report and returns the code, which is the exit
+// status. The report goes to standard output; where standard output does not
+// take all of it (it has just failed a write, or cannot take the report), the
+// whole report goes to standard error instead, so that it is not lost. Should
+// standard error fail too, nothing more is tried: the status still tells.
+int runtime_error(int code, CodeLocation where, WriteCall write = sys::write, WaitCall wait = sys::wait_writable);
 
 // Writes the pieces to standard output. Returns 0, or, when the write failed,
 // the exit status of the run-time error report given for it at where.

@@ -214,8 +214,10 @@ std::string describe(const std::vector<std::string>& arguments) {
 
 class Case : public testing::Test {
  public:
-  Case(std::vector<std::string> command, std::string case_file, cases::Row row, std::vector<std::string_view> builds)
+  Case(std::vector<std::string> command, std::string case_path, std::string case_file, cases::Row row,
+       std::vector<std::string_view> builds)
       : command_(std::move(command)),
+        case_path_(std::move(case_path)),
         case_file_(std::move(case_file)),
         row_(std::move(row)),
         builds_(std::move(builds)) {}
@@ -248,22 +250,34 @@ class Case : public testing::Test {
       }
     }
 
-    SCOPED_TRACE(at + ": " + describe(arguments));
+    // A run that differs from the row is one failure at the row's file and
+    // line, which says each way it differs once: for an output, where it
+    // first differs, with a little of each side around it.
     for (int i = 1; i <= where.runs; ++i) {
       const Outcome o = run(command_, arguments, where);
-      const std::string run_number =
-          where.runs > 1 ? "run " + std::to_string(i) + " of " + std::to_string(where.runs) : "";
-      ASSERT_EQ(o.failure, "") << run_number;
-      EXPECT_EQ(o.status, std::stoi(status)) << run_number;
-      EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.joined(2))) << "standard output " << run_number;
-      EXPECT_EQ(cases::escaped(o.err), cases::escaped(row_.joined(3))) << "standard error " << run_number;
-      EXPECT_LT(o.max_rss_kib, surroundings::max_rss_kib) << "memory held, KiB " << run_number;
-      if (HasFailure()) break;
+      std::string differences;
+      if (!o.failure.empty()) differences += "\n  " + o.failure;
+      if (o.status != std::stoi(status))
+        differences += "\n  exit status " + std::to_string(o.status) + ", expected " + status;
+      if (const std::string d = cases::difference(o.out, row_.joined(2)); !d.empty())
+        differences += "\n  standard output differs " + d;
+      if (const std::string d = cases::difference(o.err, row_.joined(3)); !d.empty())
+        differences += "\n  standard error differs " + d;
+      if (o.max_rss_kib >= surroundings::max_rss_kib)
+        differences += "\n  " + std::to_string(o.max_rss_kib) + " KiB of memory held, the most is " +
+                       std::to_string(surroundings::max_rss_kib);
+      if (differences.empty()) continue;
+      ADD_FAILURE_AT(case_path_.c_str(), row_.line)
+          << describe(arguments)
+          << (where.runs > 1 ? " (run " + std::to_string(i) + " of " + std::to_string(where.runs) + ")" : "")
+          << differences;
+      break;
     }
   }
 
  private:
   std::vector<std::string> command_;  // the program, after the words that start it
+  std::string case_path_;             // as it was named, for failures at its rows
   std::string case_file_;
   cases::Row row_;
   std::vector<std::string_view> builds_;  // the flags of the kind of build
@@ -307,7 +321,7 @@ int main(int argc, char** argv) {
   for (const cases::Row& row : file.rows) {
     const std::string name = "line_" + std::to_string(row.line);
     testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, argv[2], row.line,
-                          [=]() -> testing::Test* { return new Case(command, case_file, row, builds); });
+                          [=]() -> testing::Test* { return new Case(command, case_path, case_file, row, builds); });
   }
   return RUN_ALL_TESTS();
 }

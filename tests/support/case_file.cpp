@@ -297,4 +297,21 @@ std::string escaped(std::string_view bytes) {
   return out + "\"";
 }
 
+std::string difference(std::string_view got, std::string_view expected) {
+  std::size_t at = 0;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+  if (at == got.size() && at == expected.size()) return "";
+  // A little of what agrees, to find the place by, and more of what follows.
+  constexpr std::size_t before = 16;
+  constexpr std::size_t after = 32;
+  const std::size_t from = at > before ? at - before : 0;
+  auto window = [&](std::string_view side) {
+    std::string shown = from > 0 ? "..." : "";
+    shown += escaped(side.substr(from, at - from + after));
+    if (side.size() > at + after) shown += "...";
+    return shown + " (" + std::to_string(side.size()) + " bytes)";
+  };
+  return "at byte " + std::to_string(at) + ": got " + window(got) + ", expected " + window(expected);
+}
+
 }  // namespace cases

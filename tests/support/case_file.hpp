@@ -48,4 +48,9 @@ CaseFile parse_cases(std::string_view text, const std::string& directory = "");
 // bytes in the quoted form of the case files, for failure messages.
 std::string escaped(std::string_view bytes);
 
+// Where got differs from expected, for a failure message: "" where they are
+// the same, else the first differing byte's offset and a short window of each
+// side around it, escaped: 'at byte 16: got "...)" expected "...a."'.
+std::string difference(std::string_view got, std::string_view expected);
+
 }  // namespace cases

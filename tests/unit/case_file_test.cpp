@@ -99,6 +99,17 @@ TEST(CaseFile, TheSharedTextsAreDefinesOnly) {
   for (const cases::Row& row : file.rows) ADD_FAILURE() << TEXTS_FILE << ":" << row.line << ": a row, not a define";
 }
 
+TEST(CaseFile, ADifferenceShowsItsFirstByteAndAWindowOfEachSide) {
+  EXPECT_EQ(cases::difference("same", "same"), "");
+  EXPECT_EQ(cases::difference("", "x"), "at byte 0: got \"\" (0 bytes), expected \"x\" (1 bytes)");
+  EXPECT_EQ(cases::difference("ab\r\n", "ab"), "at byte 2: got \"ab\\r\\n\" (4 bytes), expected \"ab\" (2 bytes)");
+  // Far into a long text: 16 bytes before the place, 32 from it.
+  const std::string agreed(100, 'a');
+  EXPECT_EQ(cases::difference(agreed + "X" + std::string(50, 'b'), agreed + "Y"),
+            "at byte 100: got ...\"" + std::string(16, 'a') + "X" + std::string(31, 'b') +
+                "\"... (151 bytes), expected ...\"" + std::string(16, 'a') + "Y\" (101 bytes)");
+}
+
 TEST(CaseFile, QuotedShowsEveryByte) {
   EXPECT_EQ(cases::escaped("a\r\n\t\\\"\x01\xFF"), "\"a\\r\\n\\t\\\\\\\"\\x01\\xFF\"");
 }

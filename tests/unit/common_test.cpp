@@ -121,6 +121,7 @@ struct Script {
   std::size_t calls = 0;
   std::size_t waited = 0;
   std::string written;
+  std::string to_stdout, to_stderr;  // the same bytes, by descriptor
 };
 Script script;
 
@@ -130,13 +131,14 @@ int scripted_wait(int) {
   return result;
 }
 
-std::intptr_t scripted_write(int, const sys::Piece* pieces, int count) {
+std::intptr_t scripted_write(int fd, const sys::Piece* pieces, int count) {
   const std::intptr_t result = script.calls < script.results.size() ? script.results[script.calls] : 1000;
   ++script.calls;
   std::intptr_t left = result;
   for (int i = 0; i < count && left > 0; ++i) {
     const std::size_t take = std::min(pieces[i].size, static_cast<std::size_t>(left));
     script.written.append(pieces[i].data, take);
+    (fd == 2 ? script.to_stderr : script.to_stdout).append(pieces[i].data, take);
     left -= static_cast<std::intptr_t>(take);
   }
   return result < 0 ? result : result - left;
@@ -175,12 +177,40 @@ TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
       {{4, -EAGAIN}, ENOMEM, "abcd", 2, {-ENOMEM}, 1},
   };
   for (const Row& r : rows) {
-    script = {r.results, r.waits, 0, 0, ""};
+    script = {r.results, r.waits, 0, 0, "", "", ""};
     const std::string at = ::testing::PrintToString(r.results) + " waits " + ::testing::PrintToString(r.waits);
     EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write, scripted_wait), r.code) << at;
     EXPECT_EQ(script.written, r.written) << at;
     EXPECT_EQ(script.calls, r.calls) << at;
     EXPECT_EQ(script.waited, r.waited) << at;
+  }
+}
+
+// The report goes where it can be seen: standard output where it takes the
+// whole report, else all of it to standard error; the status is the code
+// whatever becomes of the report.
+TEST(RuntimeError, TheWholeReportGoesToStandardErrorWhereStandardOutputFails) {
+  const std::string report = "Runtime error 032 at 0001:0020.\r\n";
+  struct Row {
+    std::vector<std::intptr_t> results;  // the writes', in order, standard output's first
+    const char* to_stdout;
+    std::string to_stderr;
+  } rows[] = {
+      {{1000}, "Runtime error 032 at 0001:0020.\r\n", ""},
+      {{-EPIPE, 1000}, "", report},
+      {{-EBADF, 1000}, "", report},
+      {{0, 1000}, "", report},                     // no progress on standard output
+      {{10, -EFBIG, 1000}, "Runtime er", report},  // a part reached standard output
+      {{-EAGAIN, -EPIPE, 1000}, "", report},       // failed after a wait
+      {{-EPIPE, -EBADF}, "", ""},                  // nothing more is tried
+      {{-EPIPE, 5, -ENOSPC}, "", "Runti"},
+  };
+  for (const Row& r : rows) {
+    script = {r.results, {}, 0, 0, "", "", ""};
+    const std::string at = ::testing::PrintToString(r.results);
+    EXPECT_EQ(common::runtime_error(32, {0x0001'0020}, scripted_write, scripted_wait), 32) << at;
+    EXPECT_EQ(script.to_stdout, r.to_stdout) << at;
+    EXPECT_EQ(script.to_stderr, r.to_stderr) << at;
   }
 }
 
