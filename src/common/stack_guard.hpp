@@ -37,17 +37,15 @@ namespace common {
 // calls a level makes, under the sanitizers too.
 inline constexpr std::size_t stack_margin = 16 * 1024;
 
-// The stack assumed where its limit cannot be read: a small one, since a
-// wrong guess on the large side crashes.
-inline constexpr std::size_t assumed_stack_limit = 64 * 1024;
-
-// The floor for a stack that ends below top and may grow to limit bytes:
-// assumed_stack_limit when the limit is 0 (it could not be read), and 0, no
-// floor, when there is no limit (SIZE_MAX) or it reaches below address 0.
+// The floor for a stack that ends below top and may grow to limit bytes: 0,
+// no floor, when there is no limit (SIZE_MAX) or it reaches below address 0.
 // Under a limit smaller than the margin the floor lies above top, and no
-// level has room.
+// level has room. Where the limit could not be read (0), the stack may be
+// as small as the smallest on which evaluating 1 runs, which leaves no room
+// for a level: any guess larger than that crashes under some real limit, so
+// every group is refused.
 constexpr std::uintptr_t stack_floor_for(std::uintptr_t top, std::size_t limit) {
-  if (limit == 0) limit = assumed_stack_limit;
+  if (limit == 0) return UINTPTR_MAX;
   if (limit >= top) return 0;
   return top - limit + stack_margin;
 }

@@ -15,6 +15,8 @@
 
 #if defined(__linux__)
 #include <sys/auxv.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace sys {
@@ -30,9 +32,38 @@ int wait_writable(int fd) {
 
 namespace {
 
+// The soft stack limit as the kernel's older call reads it, where the system
+// has that call (the C library may read the limit with prlimit64 alone), in
+// the same form as stack_limit's.
+std::size_t limit_by_older_call() {
+#if defined(__linux__) && (defined(SYS_ugetrlimit) || defined(SYS_getrlimit))
+  // The kernel's struct of that call, in the processor's word, whose largest
+  // value means no limit. ugetrlimit is the call under that name where an
+  // older getrlimit, which cuts the value short, is beside it.
+#if defined(SYS_ugetrlimit)
+  constexpr long call = SYS_ugetrlimit;
+#else
+  constexpr long call = SYS_getrlimit;
+#endif
+  struct {
+    unsigned long soft, hard;
+  } limit{};
+  if (syscall(call, RLIMIT_STACK, &limit) != 0) return 0;
+  return limit.soft == ~0UL ? SIZE_MAX : static_cast<std::size_t>(limit.soft);
+#else
+  return 0;
+#endif
+}
+
 std::size_t stack_limit() {
+  // A filter that refuses one of the calls that read the limit may let
+  // another through: the C library's first, then, on Linux, the others.
   rlimit limit{};
-  if (getrlimit(RLIMIT_STACK, &limit) != 0) return 0;
+  bool read = getrlimit(RLIMIT_STACK, &limit) == 0;
+#if defined(__linux__)
+  read = read || prlimit(0, RLIMIT_STACK, nullptr, &limit) == 0;
+#endif
+  if (!read) return limit_by_older_call();
   if (limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
   return static_cast<std::size_t>(limit.rlim_cur);
 }

@@ -79,7 +79,12 @@ std::size_t stack_limit() {
   struct {
     std::uint64_t soft, hard;
   } limit{};
-  if (system_call(kernel::call_getrlimit, resource_stack, reinterpret_cast<long>(&limit)) != 0) return 0;
+  // Two calls read the limit, and a filter that refuses one may let the
+  // other through; prlimit64 with no new limit, on this process (0), reads.
+  const long to = reinterpret_cast<long>(&limit);
+  if (system_call(kernel::call_getrlimit, resource_stack, to) != 0 &&
+      system_call(kernel::call_prlimit64, 0, resource_stack, 0, to) != 0)
+    return 0;
   return limit.soft == UINT64_MAX ? SIZE_MAX : limit.soft;
 }
 

@@ -12,6 +12,7 @@ inline constexpr long call_writev = 66;
 inline constexpr long call_ppoll = 73;
 inline constexpr long call_rt_sigaction = 134;
 inline constexpr long call_getrlimit = 163;
+inline constexpr long call_prlimit64 = 261;
 
 // A system call: the number in a7, the arguments in a0 to a3; the kernel
 // returns minus the error number for a failure in a0 and keeps every other

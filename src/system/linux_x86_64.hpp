@@ -11,6 +11,7 @@ namespace sys::kernel {
 inline constexpr long call_writev = 20;
 inline constexpr long call_rt_sigaction = 13;
 inline constexpr long call_getrlimit = 97;
+inline constexpr long call_prlimit64 = 302;
 inline constexpr long call_ppoll = 271;
 
 // A system call: the number in rax, the arguments in rdi, rsi, rdx and r10;

@@ -20,7 +20,8 @@
 //
 // Surroundings are the end-to-end tables' words (pipe, file, full, closed,
 // gone, stack=K, fsize=B, as=K, nofile=N, stop, nonblocking, env=B,
-// norandom, nogetrlimit, runs=N), which here are the shell's, and four more:
+// norandom, nogetrlimit, noprlimit, runs=N), which here are the shell's, and
+// four more:
 //   blocked   the shell starts with SIGPIPE and SIGXFSZ blocked, as a parent
 //             may leave them
 //   interrupt once the shell waits in the builtin's write, or in its wait for
@@ -36,7 +37,7 @@
 // The limits are set before the shell starts, as for a program, but for the
 // open-file limit, which is set just around the call: the shell must open
 // the builtin's file first. As for a program, a row whose shell may not even
-// start (a stack limit, an environment, norandom, nogetrlimit) first runs the
+// start (a stack limit, an environment, norandom, nogetrlimit, noprlimit) first runs the
 // builtin on "1" there, padded with blanks to the length of the row's words,
 // and is skipped where even that fails.
 //
@@ -168,16 +169,10 @@ Surroundings read_surroundings(const cases::Fields& words) {
 constexpr rlim_t shell_stack = 32 * 1024;
 
 // Why a row cannot run in a shell of this build, or "". The shell maps more
-// than any row's address-space limit before it loads the builtin. Where the
-// stack limit cannot be read, the stack assumed is counted from its top,
-// where the shell's own frames take a part that a program's process has for
-// its groups: an end-to-end table's row (program_row) expects the program's
-// outcome, and this folder's tables hold the shell's. With coverage
-// counters, the builtin's are written out when the shell ends, past the
-// row's file-size limit.
-std::string unfit(const Surroundings& where, bool coverage, bool program_row) {
-  if (where.no_getrlimit && program_row)
-    return "a stack limit that cannot be read: the stack assumed is counted from its top, where the shell's frames are";
+// than any row's address-space limit before it loads the builtin. With
+// coverage counters, the builtin's are written out when the shell ends, past
+// the row's file-size limit.
+std::string unfit(const Surroundings& where, bool coverage) {
   for (const auto& [resource, value] : where.limits) {
     if (resource == RLIMIT_AS) return "an address-space limit, which the shell with its libraries cannot start under";
     if (resource == RLIMIT_STACK && value < shell_stack)
@@ -400,8 +395,7 @@ std::string describe(const std::vector<std::string>& words) {
 
 // One row, in either kind of table.
 struct Row {
-  std::string at;    // file:line
-  bool program_row;  // an end-to-end table's
+  std::string at;  // file:line
   std::string builtin;
   std::vector<std::string> words;
   std::string status;
@@ -415,7 +409,6 @@ struct Row {
 
 Row e2e_row(const std::string& file, const std::string& builtin, const cases::Row& row) {
   return {file + ":" + std::to_string(row.line),
-          true,
           builtin,
           row.fields(0),
           row.joined(1),
@@ -429,7 +422,6 @@ Row e2e_row(const std::string& file, const std::string& builtin, const cases::Ro
 
 Row shell_row(const std::string& file, const cases::Row& row) {
   return {file + ":" + std::to_string(row.line),
-          false,
           row.joined(0),
           row.fields(1),
           row.joined(2),
@@ -453,8 +445,7 @@ class Case : public testing::Test {
         << row_.at << ": no signal of the runner's is named in " << row_.status;
     if (where.interactive && !has_terminals())
       GTEST_SKIP() << row_.at << ": no terminal can be opened here (/dev/ptmx)";
-    if (const std::string why = unfit(where, shell_.coverage, row_.program_row); !why.empty())
-      GTEST_SKIP() << row_.at << ": " << why;
+    if (const std::string why = unfit(where, shell_.coverage); !why.empty()) GTEST_SKIP() << row_.at << ": " << why;
 
     if (where.may_not_start()) {
       Surroundings plain = where;

@@ -27,9 +27,11 @@
 //             instead of the runner's (the stack left depends on it)
 //   norandom  no address-space randomisation (as setarch -R)
 //   nogetrlimit  getrlimit fails (a seccomp filter), as it may in a sandbox
+//   noprlimit  prlimit64, the other call that reads a limit, fails so; with
+//             both words nothing says what the stack's limit is
 //   runs=N    the row runs N times, for surroundings whose outcome depends
 //             on the layout the kernel chose
-// A row that sets a stack limit, an environment, norandom or nogetrlimit
+// A row that sets a stack limit, an environment, norandom, nogetrlimit or noprlimit
 // first runs the program on "1" in the same surroundings, padded with blanks
 // to the length of the row's arguments (which take the stack too), 50 times
 // where the layout is left to chance, and is skipped where even that cannot
@@ -110,6 +112,7 @@ constexpr Unfit unfit_surroundings[] = {
     {"--emulator", "as", "an address-space limit through the emulator, which it would hold to its own memory"},
     {"--emulator", "nofile", "an open-file limit through the emulator, which must open the program to load it"},
     {"--emulator", "nogetrlimit", "a getrlimit that fails through the emulator, which refuses seccomp filters"},
+    {"--emulator", "noprlimit", "a prlimit64 that fails through the emulator, which refuses seccomp filters"},
 };
 
 bool is_build_flag(std::string_view flag) {

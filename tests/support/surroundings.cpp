@@ -46,7 +46,8 @@ struct FlagWord {
 constexpr FlagWord flag_words[] = {{"stop", &Common::stop_in_write},
                                    {"nonblocking", &Common::nonblocking},
                                    {"norandom", &Common::no_randomisation},
-                                   {"nogetrlimit", &Common::no_getrlimit}};
+                                   {"nogetrlimit", &Common::no_getrlimit},
+                                   {"noprlimit", &Common::no_prlimit}};
 
 constexpr std::string_view stdout_words[] = {"pipe", "file", "full", "closed", "gone"};
 
@@ -108,7 +109,7 @@ bool sleeps_in_write(pid_t child) {
 bool Common::may_not_start() const {
   const bool stack_limited = std::any_of(
       limits.begin(), limits.end(), [](const auto& l) { return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY; });
-  return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit;
+  return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit || no_prlimit;
 }
 
 void read_words(const std::vector<std::string>& words, Common& where, const OwnWords& own) {
@@ -154,7 +155,7 @@ void enter(const Common& where, std::string_view runner) {
     if (setrlimit(resource, &limit) != 0) fail_in_child(std::string(runner) + ": cannot set a limit");
   }
   if (where.no_randomisation && personality(ADDR_NO_RANDOMIZE) == -1) _exit(126);
-  if (where.no_getrlimit && !refuse_getrlimit()) _exit(126);
+  if ((where.no_getrlimit || where.no_prlimit) && !refuse_limit_reads(where)) _exit(126);
 }
 
 void fail_in_child(std::string_view what) {
@@ -163,20 +164,21 @@ void fail_in_child(std::string_view what) {
   _exit(127);
 }
 
-// The filter is on the system calls that read the limit (the 32-bit
-// processors have an older getrlimit beside them, ugetrlimit); every other
-// call is allowed.
-bool refuse_getrlimit() {
-  constexpr long calls[] = {
-      SYS_prlimit64,
+// The filter is on the system calls that read a limit: getrlimit (with, on
+// the 32-bit processors, the older ugetrlimit beside it), and prlimit64, each
+// as where asks; every other call is allowed.
+bool refuse_limit_reads(const Common& where) {
+  std::vector<long> calls;
+  if (where.no_prlimit) calls.push_back(SYS_prlimit64);
+  if (where.no_getrlimit) {
 #ifdef SYS_getrlimit
-      SYS_getrlimit,
+    calls.push_back(SYS_getrlimit);
 #endif
 #ifdef SYS_ugetrlimit
-      SYS_ugetrlimit,
+    calls.push_back(SYS_ugetrlimit);
 #endif
-  };
-  constexpr auto count = static_cast<unsigned char>(std::size(calls));
+  }
+  const auto count = static_cast<unsigned char>(calls.size());
   // The number of the call, a jump to the refusal for each of calls, and the
   // allowance, which the last jump falls through to.
   std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};

@@ -30,7 +30,8 @@ struct Common {
   bool nonblocking = false;
   long environment_bytes = -1;  // the runner's own environment when negative
   bool no_randomisation = false;
-  bool no_getrlimit = false;
+  bool no_getrlimit = false;  // getrlimit (and ugetrlimit) refused
+  bool no_prlimit = false;    // prlimit64 refused
   int runs = 1;
   std::vector<std::string> keys;  // the key of each word: stack for stack=64
   std::string error;              // a word the runner does not know, or ""
@@ -72,9 +73,10 @@ void enter(const Common& where, std::string_view runner);
 // Writes "WHAT: the error of errno" on standard error and ends the child.
 [[noreturn]] void fail_in_child(std::string_view what);
 
-// Makes getrlimit fail with EPERM in this process and what it execs, through
-// a seccomp filter. Returns whether the filter is in place.
-bool refuse_getrlimit();
+// Makes the calls that read a limit, as where says, fail with EPERM in this
+// process and what it execs, through a seccomp filter. Returns whether the
+// filter is in place.
+bool refuse_limit_reads(const Common& where);
 
 // Puts the pipe in non-blocking mode and fills it with whole pages, so that
 // the child's first write finds no room, whatever its size. Returns the

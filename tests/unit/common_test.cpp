@@ -231,7 +231,7 @@ TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
     const char* why;
   } rows[] = {
       {top, 64 * 1024, top - 64 * 1024 + common::stack_margin, "a limit"},
-      {top, 0, top - common::assumed_stack_limit + common::stack_margin, "no limit known: a small stack assumed"},
+      {top, 0, UINTPTR_MAX, "no limit known: no room for any level"},
       {top, SIZE_MAX, 0, "no limit: no floor"},
       {top, 1024, top - 1024 + common::stack_margin, "a limit under the margin: the floor above the top"},
       {32 * 1024, 64 * 1024, 0, "a limit below address 0: no floor"},
