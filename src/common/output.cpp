@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: ISC
 #include "output.hpp"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace common {
@@ -13,16 +14,22 @@ int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall 
     if (!piece.empty()) vectors[count++] = {piece.data(), piece.size()};
 
   sys::Piece* next = vectors;
+  bool after_wait = false;
+  int delay_ms = 0;
   while (count > 0) {
     const std::intptr_t written = write(fd, next, count);
     if (written == -sys::interrupted) continue;
     // Another process may have made a shared descriptor non-blocking: a
     // full one is no failure, the bytes go once it takes them.
     if (written == -EAGAIN || written == -EWOULDBLOCK) {
-      const int waited = wait(fd);
+      if (after_wait) delay_ms = delay_ms == 0 ? 1 : std::min(2 * delay_ms, max_back_off_ms);
+      const int waited = wait(fd, delay_ms);
       if (waited < 0 && waited != -sys::interrupted) return failure_code(-waited);
+      after_wait = true;
       continue;
     }
+    after_wait = false;
+    delay_ms = 0;
     if (written < 0) return failure_code(-written);
     if (written == 0) return short_write_code;
     // Drop what was written: whole pieces, then the front of the next one.

@@ -34,15 +34,20 @@ constexpr int failure_code(std::intptr_t error) {
 // The calls that write_all makes: sys::write and sys::wait_writable, or a
 // test's stand-ins.
 using WriteCall = std::intptr_t (*)(int fd, const sys::Piece* pieces, int count);
-using WaitCall = int (*)(int fd);
+using WaitCall = int (*)(int fd, int delay_ms);
 
 // Writes the pieces, at most max_pieces of them, in order, to the end: a
 // write that takes only a part is followed by one for the rest, one that a
 // signal interrupted is made again, and one that a full non-blocking
-// descriptor refused is made again once the descriptor takes bytes. Returns 0
-// when every byte was written, otherwise the failure's code: 101 for a write
-// that wrote nothing.
+// descriptor refused is made again once the descriptor takes bytes. Where
+// the descriptor refuses bytes again just after the wait said it takes them,
+// each wait first sleeps, 1 ms, then twice as long as the last, up to
+// max_back_off_ms, until a write takes bytes: the wait cannot tell such a
+// descriptor from one with room, and the loop must not spin. Returns 0 when
+// every byte was written, otherwise the failure's code: 101 for a write that
+// wrote nothing.
 inline constexpr std::size_t max_pieces = 4;
+inline constexpr int max_back_off_ms = 128;
 int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write = sys::write,
               WaitCall wait = sys::wait_writable);
 

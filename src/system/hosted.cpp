@@ -25,8 +25,12 @@ static_assert(interrupted == EINTR);
 static_assert(sizeof(Piece) == sizeof(iovec) && offsetof(Piece, data) == offsetof(iovec, iov_base) &&
               offsetof(Piece, size) == offsetof(iovec, iov_len));
 
-int wait_writable(int fd) {
-  pollfd descriptor{fd, POLLOUT, 0};
+int wait_writable(int fd, int delay_ms) {
+  // With no events asked for, poll returns at the timeout, or where the
+  // descriptor fails or hangs up, which it reports unasked.
+  pollfd descriptor{fd, 0, 0};
+  if (delay_ms > 0 && poll(&descriptor, 1, delay_ms) < 0) return -errno;
+  descriptor.events = POLLOUT;
   return poll(&descriptor, 1, -1) >= 0 ? 0 : -errno;
 }
 

@@ -55,14 +55,24 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
   return system_call(kernel::call_writev, fd, reinterpret_cast<long>(pieces), count);
 }
 
-int wait_writable(int fd) {
-  // The kernel's struct pollfd, and POLLOUT; no timeout and no signal mask.
+int wait_writable(int fd, int delay_ms) {
+  // The kernel's struct pollfd and struct timespec. With no events asked
+  // for, ppoll returns at the timeout, or where the descriptor fails or
+  // hangs up, which it reports unasked; then with POLLOUT and no timeout.
+  // Neither has a signal mask.
   struct {
     int fd;
     short events;
     short revents;
-  } descriptor{fd, 4, 0};
-  const long result = system_call(kernel::call_ppoll, reinterpret_cast<long>(&descriptor), 1);
+  } descriptor{fd, 0, 0};
+  const struct { long seconds, nanoseconds; } delay{delay_ms / 1000, delay_ms % 1000 * 1'000'000L};
+  const auto polled = reinterpret_cast<long>(&descriptor);
+  if (delay_ms > 0) {
+    const long slept = system_call(kernel::call_ppoll, polled, 1, reinterpret_cast<long>(&delay));
+    if (slept < 0) return static_cast<int>(slept);
+  }
+  descriptor.events = 4;
+  const long result = system_call(kernel::call_ppoll, polled, 1);
   return result >= 0 ? 0 : static_cast<int>(result);
 }
 

@@ -173,6 +173,8 @@ constexpr rlim_t shell_stack = 32 * 1024;
 // coverage counters, the builtin's are written out when the shell ends, past
 // the row's file-size limit.
 std::string unfit(const Surroundings& where, bool coverage) {
+  if (where.stdout_is == "eventfd" || where.stdout_is == "dgram")
+    return "a standard output (" + where.stdout_is + ") that only the programs' runner makes";
   for (const auto& [resource, value] : where.limits) {
     if (resource == RLIMIT_AS) return "an address-space limit, which the shell with its libraries cannot start under";
     if (resource == RLIMIT_STACK && value < shell_stack)

@@ -13,6 +13,15 @@
 //   full      standard output is /dev/full
 //   closed    standard output is closed
 //   gone      standard output is a pipe whose reader has gone
+//   eventfd   standard output is a non-blocking eventfd at the highest count
+//             at which poll still says it takes bytes, so that every write
+//             of it is refused (EAGAIN): the program is left so for
+//             refused_ms, must not end, and must take less than a quarter
+//             of that time on the processor; then the count is emptied, and
+//             what the program writes next, 8 bytes, is its output
+//   dgram     standard output is a datagram socket whose send buffer is the
+//             smallest the kernel gives (4,608 bytes), read while the
+//             program runs, each datagram whole
 //   stack=K   a soft stack limit of K KiB
 //   fsize=B   a file-size limit of B bytes
 //   as=K      an address-space limit of K KiB
@@ -36,8 +45,8 @@
 // to the length of the row's arguments (which take the stack too), 50 times
 // where the layout is left to chance, and is skipped where even that cannot
 // run: the program could not start there.
-// Only a pipe or a file is captured, so a row with another standard output
-// expects none of its own.
+// Only a pipe, a file, an eventfd or a datagram socket is captured, so a row
+// with another standard output expects none of its own.
 //
 // A program built for the sanitizers (--sanitized) or with coverage counters
 // (--coverage) cannot run under some of these limits; the rows that set them
@@ -48,16 +57,21 @@
 // in the same way.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,8 +86,55 @@ struct Outcome {
   std::string err;
   int status = -1;       // exit status, or -1 if it did not exit
   long max_rss_kib = 0;  // the most memory the run held at once
+  long cpu_ms = 0;       // the time the run took on the processor
   std::string failure;   // why the run itself went wrong, or ""
 };
+
+// How long a program is left with a standard output that refuses every
+// write though poll says it takes bytes (eventfd).
+constexpr int refused_ms = 300;
+
+// An eventfd's count is at most UINT64_MAX - 1; poll says it takes bytes
+// below that, and a write is refused where the count it adds would reach it.
+// At UINT64_MAX - 2 only a count of 1 fits, and a program's 8 bytes of text
+// never are one.
+int refusing_eventfd() {
+  const int fd = eventfd(0, EFD_NONBLOCK);
+  const std::uint64_t count = UINT64_MAX - 2;
+  if (fd >= 0 && write(fd, &count, sizeof count) != sizeof count) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Leaves the child refused_ms with the eventfd as its standard output, then
+// empties its count, so that the child's next write goes through. Returns
+// why the child did not wait, or "".
+std::string refuse_for_a_while(pid_t child, int fd) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(refused_ms));
+  if (surroundings::state_of(child) == 'Z') return "ended while its standard output refused every write";
+  std::uint64_t count = 0;
+  return read(fd, &count, sizeof count) == sizeof count ? "" : "could not empty the eventfd";
+}
+
+// What the child wrote to the eventfd since it was emptied: the 8 bytes of
+// the count, as the child wrote them (a count, as an eventfd holds it, is
+// the machine's own order), or "" where it wrote nothing.
+std::string written_to(int fd) {
+  std::uint64_t count = 0;
+  if (read(fd, &count, sizeof count) != sizeof count) return "";
+  return {reinterpret_cast<const char*>(&count), sizeof count};
+}
+
+// A datagram socket pair: [0] the runner's end, [1] the program's, with the
+// smallest send buffer (the kernel doubles what it is asked for, and has a
+// floor above 1), which a long write does not fit (EMSGSIZE).
+bool open_datagram_sockets(int ends[2]) {
+  const int smallest = 1;
+  return socketpair(AF_UNIX, SOCK_DGRAM, 0, ends) == 0 &&
+         setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest) == 0;
+}
 
 // What a row's program runs in: its last column, the shared words only.
 using Surroundings = surroundings::Common;
@@ -144,10 +205,10 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   Outcome o;
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
-  if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, std::strerror(errno)};
+  if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, 0, std::strerror(errno)};
   // The flag belongs to the pipe's open file, which the child's standard output shares.
   const long filler = where.nonblocking ? surroundings::fill_nonblocking(out_pipe[1]) : 0;
-  if (filler < 0) return {{}, {}, -1, 0, std::strerror(errno)};
+  if (filler < 0) return {{}, {}, -1, 0, 0, std::strerror(errno)};
   const std::string& stdout_is = where.stdout_is;
   if (stdout_is == "gone") {
     close(out_pipe[0]);  // before the child exists, so it never has a reader
@@ -155,7 +216,13 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   }
   char file_name[] = "/tmp/e2e_runner_stdout_XXXXXX";
   int file = -1;
-  if (stdout_is == "file" && (file = mkstemp(file_name)) < 0) return {{}, {}, -1, 0, std::strerror(errno)};
+  if (stdout_is == "file" && (file = mkstemp(file_name)) < 0) return {{}, {}, -1, 0, 0, std::strerror(errno)};
+  // A descriptor of the runner's own making: the eventfd, or the datagram
+  // socket pair, whose [1] is the child's.
+  int own[2] = {-1, -1};
+  if (stdout_is == "eventfd" && (own[0] = own[1] = refusing_eventfd()) < 0)
+    return {{}, {}, -1, 0, 0, std::strerror(errno)};
+  if (stdout_is == "dgram" && !open_datagram_sockets(own)) return {{}, {}, -1, 0, 0, std::strerror(errno)};
 
   std::vector<char*> argv;
   argv.reserve(command.size() + arguments.size() + 1);
@@ -169,9 +236,12 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   if (child == 0) {
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
-    surroundings::redirect_standard_output(stdout_is, out_pipe[1], file);
+    if (own[1] >= 0)
+      dup2(own[1], 1);
+    else
+      surroundings::redirect_standard_output(stdout_is, out_pipe[1], file);
     dup2(err_pipe[1], 2);
-    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], file})
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], file, own[0], own[1]})
       if (fd > 2) close(fd);
     signal(SIGPIPE, SIG_DFL);  // the program must deal with these itself
     signal(SIGXFSZ, SIG_DFL);
@@ -181,8 +251,11 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
+  if (stdout_is == "dgram") close(own[1]);
   if (child < 0)
     o.failure = std::string("fork: ") + std::strerror(errno);
+  else if (stdout_is == "eventfd")
+    o.failure = refuse_for_a_while(child, own[0]);
   else if (where.stop_in_write)
     o.failure = surroundings::stop_and_continue(child, out_pipe[0], "program");
   else if (where.nonblocking)
@@ -194,7 +267,8 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
       fds.push_back(out_pipe[0]);
       outputs.push_back(&o.out);
     }
-    if (std::string why = surroundings::drain(fds, outputs, child); !why.empty()) o.failure = why;
+    const int datagrams = stdout_is == "dgram" ? own[0] : -1;
+    if (std::string why = surroundings::drain(fds, outputs, child, datagrams, &o.out); !why.empty()) o.failure = why;
   }
   o.out.erase(0, static_cast<std::size_t>(filler));
   if (out_pipe[0] >= 0) close(out_pipe[0]);
@@ -202,12 +276,15 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   if (child > 0) {
     const surroundings::Ended ended = surroundings::wait_for(child);
     o.max_rss_kib = ended.max_rss_kib;
+    o.cpu_ms = ended.cpu_ms;
     if (WIFEXITED(ended.wstatus))
       o.status = WEXITSTATUS(ended.wstatus);
     else if (o.failure.empty())
       o.failure = "killed by signal " + std::to_string(WTERMSIG(ended.wstatus));
   }
   if (file >= 0) o.out = surroundings::take_file(file, file_name);
+  if (stdout_is == "eventfd") o.out = written_to(own[0]);
+  if (own[0] >= 0) close(own[0]);
   return o;
 }
 
@@ -269,6 +346,9 @@ class Case : public testing::Test {
       if (o.max_rss_kib >= surroundings::max_rss_kib)
         differences += "\n  " + std::to_string(o.max_rss_kib) + " KiB of memory held, the most is " +
                        std::to_string(surroundings::max_rss_kib);
+      if (where.stdout_is == "eventfd" && o.cpu_ms >= refused_ms / 4)
+        differences += "\n  " + std::to_string(o.cpu_ms) + " ms on the processor while standard output refused " +
+                       "every write, under a quarter of " + std::to_string(refused_ms) + " ms expected";
       if (differences.empty()) continue;
       ADD_FAILURE_AT(case_path_.c_str(), row_.line)
           << describe(arguments)

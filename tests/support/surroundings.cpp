@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/personality.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ constexpr FlagWord flag_words[] = {{"stop", &Common::stop_in_write},
                                    {"nogetrlimit", &Common::no_getrlimit},
                                    {"noprlimit", &Common::no_prlimit}};
 
-constexpr std::string_view stdout_words[] = {"pipe", "file", "full", "closed", "gone"};
+constexpr std::string_view stdout_words[] = {"pipe", "file", "full", "closed", "gone", "eventfd", "dgram"};
 
 // Whether the shared words take the word.
 bool take(const Word& w, Common& where) {
@@ -226,13 +227,21 @@ std::string stop_and_continue(pid_t child, int read_end, std::string_view what) 
   return "";
 }
 
-std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs, pid_t child) {
+std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs, pid_t child, int datagrams,
+                  std::string* datagram_output) {
   std::vector<pollfd> polled;
-  polled.reserve(fds.size());
+  polled.reserve(fds.size() + 1);
   for (int fd : fds) polled.push_back({fd, POLLIN, 0});
+  // Last, so that it stays while the others are taken out; a datagram takes
+  // one read, as long as the buffer holds it.
+  if (datagrams >= 0) {
+    polled.push_back({datagrams, POLLIN, 0});
+    outputs.push_back(datagram_output);
+  }
+  const std::size_t endless = datagrams >= 0 ? 1 : 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   char buffer[65536];
-  while (!polled.empty()) {
+  while (polled.size() > endless) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || poll(polled.data(), polled.size(), static_cast<int>(left.count())) == 0) {
@@ -250,12 +259,17 @@ std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs
         ++i;
       } else if (n < 0 && errno == EINTR) {
         ++i;
+      } else if (polled[i].fd == datagrams) {
+        ++i;
       } else {
         polled.erase(polled.begin() + static_cast<std::ptrdiff_t>(i));
         outputs.erase(outputs.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
   }
+  if (datagrams >= 0)
+    for (ssize_t n; (n = recv(datagrams, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+      datagram_output->append(buffer, static_cast<std::size_t>(n));
   return "";
 }
 
@@ -265,6 +279,8 @@ Ended wait_for(pid_t child) {
   while (wait4(child, &ended.wstatus, 0, &usage) < 0 && errno == EINTR) {
   }
   ended.max_rss_kib = usage.ru_maxrss;
+  ended.cpu_ms =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
   return ended;
 }
 

@@ -24,7 +24,7 @@ constexpr long max_rss_kib = 256 * 1024;
 
 // What a row's child runs in, as far as the shared words say.
 struct Common {
-  std::string stdout_is = "pipe";              // pipe, file, full, closed or gone
+  std::string stdout_is = "pipe";              // pipe, file, full, closed, gone, eventfd or dgram
   std::vector<std::pair<int, rlim_t>> limits;  // soft limits, as setrlimit's resource and value
   bool stop_in_write = false;
   bool nonblocking = false;
@@ -94,14 +94,19 @@ std::string wait_for_full_pipe(pid_t child, int read_end, bool in_write = false)
 // returns having written a part. what names the child in the failures.
 std::string stop_and_continue(pid_t child, int read_end, std::string_view what);
 
-// Reads the pipes to their ends; outputs[i] receives what fds[i] gives. Kills
-// the child and returns why where they do not end in time, or "".
-std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs, pid_t child);
+// Reads the pipes to their ends; outputs[i] receives what fds[i] gives. A
+// datagram socket (datagrams, where not -1) has no end of its own: it is read
+// beside them until they have ended, and then what it still holds, into
+// datagram_output. Kills the child and returns why where they do not end in
+// time, or "".
+std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs, pid_t child, int datagrams = -1,
+                  std::string* datagram_output = nullptr);
 
 // How the child ended, once it has.
 struct Ended {
   int wstatus = 0;
   long max_rss_kib = 0;  // the most memory it held at once
+  long cpu_ms = 0;       // the time it took on the processor, its own and the kernel's for it
 };
 Ended wait_for(pid_t child);
 

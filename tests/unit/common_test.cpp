@@ -114,7 +114,8 @@ TEST(WriteAll, WritesToThePipeAndReportsTheSystemsError) {
 // Stand-ins for the write and wait calls that play a script: each write takes
 // the next result, a count of bytes to take (as far as there are) or minus an
 // error number, and what it takes is appended to written; each wait takes the
-// next of waits, 0 or minus an error number.
+// next of waits, 0 or minus an error number, and notes the delay it was asked
+// to sleep first.
 struct Script {
   std::vector<std::intptr_t> results;
   std::vector<int> waits;
@@ -122,12 +123,14 @@ struct Script {
   std::size_t waited = 0;
   std::string written;
   std::string to_stdout, to_stderr;  // the same bytes, by descriptor
+  std::vector<int> delays;
 };
 Script script;
 
-int scripted_wait(int) {
+int scripted_wait(int, int delay_ms) {
   const int result = script.waited < script.waits.size() ? script.waits[script.waited] : 0;
   ++script.waited;
+  script.delays.push_back(delay_ms);
   return result;
 }
 
@@ -177,7 +180,7 @@ TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
       {{4, -EAGAIN}, ENOMEM, "abcd", 2, {-ENOMEM}, 1},
   };
   for (const Row& r : rows) {
-    script = {r.results, r.waits, 0, 0, "", "", ""};
+    script = {r.results, r.waits, 0, 0, "", "", "", {}};
     const std::string at = ::testing::PrintToString(r.results) + " waits " + ::testing::PrintToString(r.waits);
     EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write, scripted_wait), r.code) << at;
     EXPECT_EQ(script.written, r.written) << at;
@@ -206,11 +209,35 @@ TEST(RuntimeError, TheWholeReportGoesToStandardErrorWhereStandardOutputFails) {
       {{-EPIPE, 5, -ENOSPC}, "", "Runti"},
   };
   for (const Row& r : rows) {
-    script = {r.results, {}, 0, 0, "", "", ""};
+    script = {r.results, {}, 0, 0, "", "", "", {}};
     const std::string at = ::testing::PrintToString(r.results);
     EXPECT_EQ(common::runtime_error(32, {0x0001'0020}, scripted_write, scripted_wait), 32) << at;
     EXPECT_EQ(script.to_stdout, r.to_stdout) << at;
     EXPECT_EQ(script.to_stderr, r.to_stderr) << at;
+  }
+}
+
+TEST(WriteAll, BacksOffWhereTheWaitSaysRoomAndTheWriteRefusesIt) {
+  // The first wait after a refusal sleeps not at all; each refusal just after
+  // a wait doubles the sleep, up to the most; a write that takes bytes ends
+  // the back-off, and an interrupted write keeps it.
+  constexpr int most = common::max_back_off_ms;
+  const std::intptr_t again = -EAGAIN;
+  struct Row {
+    std::vector<std::intptr_t> results;
+    std::vector<int> delays;
+  } rows[] = {
+      {{again, 7}, {0}},
+      {{again, again, again, again, 7}, {0, 1, 2, 4}},
+      {{again, again, again, 3, again, again, 4}, {0, 1, 2, 0, 1}},
+      {{again, again, -EINTR, again, 7}, {0, 1, 2}},
+      {{again, again, again, again, again, again, again, again, again, again, again, 7},
+       {0, 1, 2, 4, 8, 16, 32, 64, most, most, most}},
+  };
+  for (const Row& r : rows) {
+    script = {r.results, {}, 0, 0, "", "", "", {}};
+    EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write, scripted_wait), 0);
+    EXPECT_EQ(script.delays, r.delays) << ::testing::PrintToString(r.results);
   }
 }
 

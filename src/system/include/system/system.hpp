@@ -26,9 +26,12 @@ inline constexpr int interrupted = 4;
 std::intptr_t write(int fd, const Piece* pieces, int count);
 
 // Waits until the descriptor takes bytes again, after a write to it found it
-// non-blocking and full: returns 0, or minus the error number. Waiting does
-// not mean that the next write succeeds; it may then fail on its own.
-int wait_writable(int fd);
+// non-blocking and full: first, where delay_ms is above 0, for that many
+// milliseconds whatever the descriptor says (less only where it fails or
+// hangs up), then until it takes bytes. Returns 0, or minus the error
+// number. Waiting does not mean that the next write succeeds; it may then
+// fail on its own, or be refused again.
+int wait_writable(int fd, int delay_ms);
 
 // Ignores the signals that a failing write raises (a pipe whose reader has
 // gone, a file past its size limit), so that the write fails with an error
