@@ -257,10 +257,8 @@ std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs
       if (n > 0) {
         outputs[i]->append(buffer, static_cast<std::size_t>(n));
         ++i;
-      } else if (n < 0 && errno == EINTR) {
-        ++i;
-      } else if (polled[i].fd == datagrams) {
-        ++i;
+      } else if ((n < 0 && errno == EINTR) || polled[i].fd == datagrams) {
+        ++i;  // read again, and a datagram socket stays till the others end
       } else {
         polled.erase(polled.begin() + static_cast<std::ptrdiff_t>(i));
         outputs.erase(outputs.begin() + static_cast<std::ptrdiff_t>(i));
