@@ -6,6 +6,32 @@
 
 namespace common {
 
+namespace {
+
+bool refused(std::intptr_t written) { return written == -EAGAIN || written == -EWOULDBLOCK; }
+
+// After a write that a full non-blocking descriptor refused: waits for room
+// and writes again, until a write is not refused. Returns that write's
+// result, or the wait's failure as minus its error number. The back-off
+// lives here, apart from the loop of write_all, so that a write that is
+// never refused pays nothing for it.
+[[gnu::noinline]] std::intptr_t write_once_taken(int fd, const sys::Piece* pieces, int count, WriteCall write,
+                                                 WaitCall wait) {
+  std::intptr_t written = 0;
+  int delay_ms = 0;
+  do {
+    const int waited = wait(fd, delay_ms);
+    if (waited < 0 && waited != -sys::interrupted) return waited;
+    do {
+      written = write(fd, pieces, count);
+    } while (written == -sys::interrupted);
+    delay_ms = delay_ms == 0 ? 1 : std::min(2 * delay_ms, max_back_off_ms);
+  } while (refused(written));
+  return written;
+}
+
+}  // namespace
+
 int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write, WaitCall wait) {
   sys::Piece vectors[max_pieces];
   if (pieces.size() > max_pieces) return EINVAL;
@@ -14,22 +40,12 @@ int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall 
     if (!piece.empty()) vectors[count++] = {piece.data(), piece.size()};
 
   sys::Piece* next = vectors;
-  bool after_wait = false;
-  int delay_ms = 0;
   while (count > 0) {
-    const std::intptr_t written = write(fd, next, count);
+    std::intptr_t written = write(fd, next, count);
     if (written == -sys::interrupted) continue;
     // Another process may have made a shared descriptor non-blocking: a
     // full one is no failure, the bytes go once it takes them.
-    if (written == -EAGAIN || written == -EWOULDBLOCK) {
-      if (after_wait) delay_ms = delay_ms == 0 ? 1 : std::min(2 * delay_ms, max_back_off_ms);
-      const int waited = wait(fd, delay_ms);
-      if (waited < 0 && waited != -sys::interrupted) return failure_code(-waited);
-      after_wait = true;
-      continue;
-    }
-    after_wait = false;
-    delay_ms = 0;
+    if (refused(written)) written = write_once_taken(fd, next, count, write, wait);
     if (written < 0) return failure_code(-written);
     if (written == 0) return short_write_code;
     // Drop what was written: whole pieces, then the front of the next one.
