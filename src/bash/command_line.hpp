@@ -42,8 +42,6 @@ class CommandLine {
   void put(const char* argument);
   void finish();
 
-  char* inline_vector_[inline_words + 2];
-  char inline_bytes_[inline_bytes];
   void* heap_ = nullptr;
   std::size_t count_ = 0;  // the arguments, the name included
   std::size_t bytes_ = 0;
@@ -51,6 +49,10 @@ class CommandLine {
   char* line_ = nullptr;     // where its bytes go
   int argc_ = 0;
   char** argv_ = nullptr;
+  char* inline_vector_[inline_words + 2];
+  // Last, so that a line longer than its room runs out of the object, where
+  // the address sanitizer sees it.
+  char inline_bytes_[inline_bytes];
 };
 
 }  // namespace exptools_bash
