@@ -308,10 +308,8 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C"};
   // An interactive shell prompts on standard error, and keeps no history.
   if (where.interactive) environment.insert(environment.end(), {"PS1=", "PS2=", "HISTFILE="});
-  // Where the row pins the environment: one variable of environment_bytes in
-  // all, its NUL included.
-  if (where.environment_bytes >= 0) environment.clear();
-  if (where.environment_bytes > 0) environment.push_back(surroundings::pinned_variable(where.environment_bytes));
+  // Where the row pins the environment (env=B, envs=N), it is the row's alone.
+  if (surroundings::pins_environment(where)) environment = surroundings::pinned_environment(where);
   if (!shell.sanitizer_runtime.empty()) {
     // The shell's own memory is never freed at its end: no leak report.
     environment.push_back("LD_PRELOAD=" + shell.sanitizer_runtime);

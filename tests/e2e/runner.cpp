@@ -34,6 +34,8 @@
 //             is read once the program waits for room, or has ended
 //   env=B     the program's environment is one variable of B bytes in all,
 //             instead of the runner's (the stack left depends on it)
+//   envs=N    the program's environment is N short variables, instead of
+//             the runner's (a walk over it may go wrong by its count)
 //   norandom  no address-space randomisation (as setarch -R)
 //   nogetrlimit  getrlimit fails (a seccomp filter), as it may in a sandbox
 //   noprlimit  prlimit64, the other call that reads a limit, fails so; with
@@ -229,8 +231,10 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::string variable = where.environment_bytes > 0 ? surroundings::pinned_variable(where.environment_bytes) : "";
-  char* pinned_environment[] = {where.environment_bytes > 0 ? variable.data() : nullptr, nullptr};
+  std::vector<std::string> variables = surroundings::pinned_environment(where);
+  std::vector<char*> pinned;
+  for (std::string& v : variables) pinned.push_back(v.data());
+  pinned.push_back(nullptr);
 
   const pid_t child = fork();
   if (child == 0) {
@@ -246,7 +250,7 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
     signal(SIGPIPE, SIG_DFL);  // the program must deal with these itself
     signal(SIGXFSZ, SIG_DFL);
     surroundings::enter(where, "e2e_runner");
-    execve(argv[0], argv.data(), where.environment_bytes >= 0 ? pinned_environment : environ);
+    execve(argv[0], argv.data(), surroundings::pins_environment(where) ? pinned.data() : environ);
     surroundings::fail_in_child("e2e_runner: cannot run the program");
   }
   close(out_pipe[1]);

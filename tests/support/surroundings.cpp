@@ -68,6 +68,10 @@ bool take(const Word& w, Common& where) {
     where.environment_bytes = std::stol(w.value);
     return true;
   }
+  if (w.key == "envs") {
+    where.environment_variables = std::stoi(w.value);
+    return true;
+  }
   if (w.key == "runs") {
     where.runs = std::stoi(w.value);
     return true;
@@ -120,6 +124,8 @@ void read_words(const std::vector<std::string>& words, Common& where, const OwnW
     where.keys.push_back(w.key);
     if (!(own && own(w)) && !take(w, where)) where.error = "unknown surroundings " + text;
   }
+  if (where.environment_bytes >= 0 && where.environment_variables >= 0)
+    where.error = "env and envs each set the whole environment: one of them at most";
 }
 
 std::string above_hard_limit(int resource, rlim_t value) {
@@ -127,6 +133,15 @@ std::string above_hard_limit(int resource, rlim_t value) {
   if (getrlimit(resource, &limit) != 0 || (limit.rlim_max != RLIM_INFINITY && value > limit.rlim_max))
     return "a limit above the hard limit here (ulimit -H)";
   return "";
+}
+
+bool pins_environment(const Common& where) { return where.environment_bytes >= 0 || where.environment_variables >= 0; }
+
+std::vector<std::string> pinned_environment(const Common& where) {
+  std::vector<std::string> variables;
+  if (where.environment_bytes > 0) variables.push_back(pinned_variable(where.environment_bytes));
+  for (int i = 1; i <= where.environment_variables; ++i) variables.push_back("E" + std::to_string(i) + "=e");
+  return variables;
 }
 
 std::string pinned_variable(long bytes) {

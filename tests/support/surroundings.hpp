@@ -28,7 +28,8 @@ struct Common {
   std::vector<std::pair<int, rlim_t>> limits;  // soft limits, as setrlimit's resource and value
   bool stop_in_write = false;
   bool nonblocking = false;
-  long environment_bytes = -1;  // the runner's own environment when negative
+  long environment_bytes = -1;     // the runner's own environment when negative
+  int environment_variables = -1;  // envs=N: N short variables in place of the runner's, or -1
   bool no_randomisation = false;
   bool no_getrlimit = false;  // getrlimit (and ugetrlimit) refused
   bool no_prlimit = false;    // prlimit64 refused
@@ -61,6 +62,11 @@ std::string above_hard_limit(int resource, rlim_t value);
 
 // The one variable of an environment of bytes in all, its NUL included.
 std::string pinned_variable(long bytes);
+
+// Whether where's environment is the row's own (env=B or envs=N), and its
+// variables: none, the one of env=B, or the N short ones of envs=N.
+bool pins_environment(const Common& where);
+std::vector<std::string> pinned_environment(const Common& where);
 
 // The child's side, from just after the fork: its standard output as
 // stdout_is says (pipe_end, the pipe's write end, for pipe and gone; file for
