@@ -173,6 +173,7 @@ constexpr rlim_t shell_stack = 32 * 1024;
 // coverage counters, the builtin's are written out when the shell ends, past
 // the row's file-size limit.
 std::string unfit(const Surroundings& where, bool coverage) {
+  if (where.at_edge) return "the edge of the stack, which the programs' runner finds for a program";
   if (where.stdout_is == "eventfd" || where.stdout_is == "dgram")
     return "a standard output (" + where.stdout_is + ") that only the programs' runner makes";
   for (const auto& [resource, value] : where.limits) {

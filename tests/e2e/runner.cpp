@@ -37,16 +37,23 @@
 //   envs=N    the program's environment is N short variables, instead of
 //             the runner's (a walk over it may go wrong by its count)
 //   norandom  no address-space randomisation (as setarch -R)
+//   edge      the environment is one variable, the largest under which "1",
+//             padded to the row's length, still runs here (found by
+//             bisection, a probe a step); needs norandom and a stack limit
 //   nogetrlimit  getrlimit fails (a seccomp filter), as it may in a sandbox
 //   noprlimit  prlimit64, the other call that reads a limit, fails so; with
 //             both words nothing says what the stack's limit is
 //   runs=N    the row runs N times, for surroundings whose outcome depends
 //             on the layout the kernel chose
-// A row that sets a stack limit, an environment, norandom, nogetrlimit or noprlimit
-// first runs the program on "1" in the same surroundings, padded with blanks
-// to the length of the row's arguments (which take the stack too), 50 times
-// where the layout is left to chance, and is skipped where even that cannot
-// run: the program could not start there.
+// A row that sets a stack limit, an environment, norandom, nogetrlimit or
+// noprlimit first runs the program on "1" in the same surroundings, padded
+// with blanks to the length of the row's arguments (which take the stack
+// too), without randomisation, and is skipped where even that cannot run:
+// the program could not start there. Where the row leaves the layout to
+// chance, "1" runs once more with the most that randomisation can add to the
+// stack; where that fails, some layouts leave no room to start in, and the
+// row runs without randomisation instead, once: its outcome must not hang on
+// the layout's luck.
 // Only a pipe, a file, an eventfd or a datagram socket is captured, so a row
 // with another standard output expects none of its own.
 //
@@ -310,29 +317,15 @@ class Case : public testing::Test {
     const std::string at = case_file_ + ":" + std::to_string(row_.line);
     const std::vector<std::string> arguments = row_.fields(0);
     const std::string status = row_.joined(1);
-    const Surroundings where = read_surroundings(row_.fields(4));
-    ASSERT_EQ(where.error, "") << at;
+    const Surroundings read_where = read_surroundings(row_.fields(4));
+    ASSERT_EQ(read_where.error, "") << at;
     ASSERT_FALSE(status.empty()) << at << ": no exit status";
-    if (const std::string why = unfit(builds_, where); !why.empty()) GTEST_SKIP() << at << ": " << why;
-    if (const std::string why = above_hard_limit(where); !why.empty()) GTEST_SKIP() << at << ": " << why;
+    if (const std::string why = unfit(builds_, read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
+    if (const std::string why = above_hard_limit(read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
 
-    if (where.may_not_start()) {
-      Surroundings plain = where;
-      plain.stdout_is = "pipe";
-      plain.stop_in_write = plain.nonblocking = false;
-      std::size_t length = 0;
-      for (const std::string& a : arguments) length += a.size() + 1;
-      // Where the layout is left to chance, a program may start in some
-      // layouts only (as under the sanitizers, whose start-up takes more of
-      // the stack), so there the start is tried 50 times, which shows one
-      // that fails in ten; without randomisation, once tells.
-      for (int i = 0; i < (where.no_randomisation ? 1 : 50); ++i) {
-        const Outcome one = run(command_, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain);
-        if (one.status != 0 || one.out != "1")
-          GTEST_SKIP() << at << ": the program cannot even evaluate 1 here ("
-                       << (one.failure.empty() ? "status " + std::to_string(one.status) : one.failure) << ")";
-      }
-    }
+    Surroundings where = read_where;
+    if (where.may_not_start())
+      if (const std::string why = settle_start(arguments, where); !why.empty()) GTEST_SKIP() << at << ": " << why;
 
     // A run that differs from the row is one failure at the row's file and
     // line, which says each way it differs once: for an output, where it
@@ -363,6 +356,52 @@ class Case : public testing::Test {
   }
 
  private:
+  // Whether "1", padded with blanks to the arguments' length and more bytes
+  // beyond, runs in the surroundings without randomisation under an
+  // environment of environment_bytes: "" where it does, else how it ended.
+  std::string evaluates_1(const std::vector<std::string>& arguments, std::size_t more, const Surroundings& where,
+                          long environment_bytes) {
+    Surroundings plain = where;
+    plain.stdout_is = "pipe";
+    plain.stop_in_write = plain.nonblocking = false;
+    plain.no_randomisation = true;
+    plain.environment_bytes = environment_bytes;
+    std::size_t length = more;
+    for (const std::string& a : arguments) length += a.size() + 1;
+    const Outcome one = run(command_, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain);
+    if (one.status == 0 && one.out == "1") return "";
+    return one.failure.empty() ? "status " + std::to_string(one.status) : one.failure;
+  }
+
+  // Makes sure that the program starts where the row runs it, as the top of
+  // this file says: finds the edge's environment, and fixes a layout that
+  // luck would otherwise decide. Returns why the row cannot run, or "".
+  std::string settle_start(const std::vector<std::string>& arguments, Surroundings& where) {
+    if (where.at_edge) {
+      const auto limit =
+          std::find_if(where.limits.begin(), where.limits.end(), [](const auto& l) { return l.first == RLIMIT_STACK; });
+      if (limit == where.limits.end() || limit->second == RLIM_INFINITY) return "edge needs a stack limit";
+      // fits runs and too_much does not: "E=" alone is the smallest
+      // variable, and no environment as large as the stack leaves room.
+      long fits = 3;
+      auto too_much = static_cast<long>(limit->second);
+      if (evaluates_1(arguments, 0, where, too_much).empty()) return "1 runs even beside an environment as large";
+      while (too_much - fits > 1) {
+        const long middle = fits + (too_much - fits) / 2;
+        (evaluates_1(arguments, 0, where, middle).empty() ? fits : too_much) = middle;
+      }
+      where.environment_bytes = fits;
+    }
+    if (std::string why = evaluates_1(arguments, 0, where, where.environment_bytes); !why.empty())
+      return "the program cannot even evaluate 1 here (" + why + ")";
+    if (!where.no_randomisation &&
+        !evaluates_1(arguments, surroundings::largest_random_gap, where, where.environment_bytes).empty()) {
+      where.no_randomisation = true;
+      where.runs = 1;
+    }
+    return "";
+  }
+
   std::vector<std::string> command_;  // the program, after the words that start it
   std::string case_path_;             // as it was named, for failures at its rows
   std::string case_file_;

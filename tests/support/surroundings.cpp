@@ -44,11 +44,9 @@ struct FlagWord {
   std::string_view word;
   bool Common::*flag;
 };
-constexpr FlagWord flag_words[] = {{"stop", &Common::stop_in_write},
-                                   {"nonblocking", &Common::nonblocking},
-                                   {"norandom", &Common::no_randomisation},
-                                   {"nogetrlimit", &Common::no_getrlimit},
-                                   {"noprlimit", &Common::no_prlimit}};
+constexpr FlagWord flag_words[] = {{"stop", &Common::stop_in_write},        {"nonblocking", &Common::nonblocking},
+                                   {"norandom", &Common::no_randomisation}, {"nogetrlimit", &Common::no_getrlimit},
+                                   {"noprlimit", &Common::no_prlimit},      {"edge", &Common::at_edge}};
 
 constexpr std::string_view stdout_words[] = {"pipe", "file", "full", "closed", "gone", "eventfd", "dgram"};
 
@@ -114,7 +112,7 @@ bool sleeps_in_write(pid_t child) {
 bool Common::may_not_start() const {
   const bool stack_limited = std::any_of(
       limits.begin(), limits.end(), [](const auto& l) { return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY; });
-  return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit || no_prlimit;
+  return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit || no_prlimit || at_edge;
 }
 
 void read_words(const std::vector<std::string>& words, Common& where, const OwnWords& own) {
@@ -126,6 +124,8 @@ void read_words(const std::vector<std::string>& words, Common& where, const OwnW
   }
   if (where.environment_bytes >= 0 && where.environment_variables >= 0)
     where.error = "env and envs each set the whole environment: one of them at most";
+  if (where.at_edge && (where.environment_bytes >= 0 || where.environment_variables >= 0 || !where.no_randomisation))
+    where.error = "edge finds the environment itself, and needs norandom: the edge moves with the layout";
 }
 
 std::string above_hard_limit(int resource, rlim_t value) {

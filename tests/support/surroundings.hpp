@@ -17,6 +17,13 @@
 
 namespace surroundings {
 
+// The most that address-space randomisation puts between exec's strings and
+// the program's first frame, beyond what a layout without it has: a random
+// gap below 8 KiB (x86-64's, the largest of the kernel's), aligned down to
+// 16. A program that runs without randomisation with that much more on its
+// stack runs in every layout.
+constexpr std::size_t largest_random_gap = 8 * 1024 + 16;
+
 // Bounds far above what any run needs, even under the sanitizers: they catch
 // a hang or a runaway allocation, they time nothing.
 constexpr int timeout_ms = 20000;
@@ -33,6 +40,7 @@ struct Common {
   bool no_randomisation = false;
   bool no_getrlimit = false;  // getrlimit (and ugetrlimit) refused
   bool no_prlimit = false;    // prlimit64 refused
+  bool at_edge = false;       // edge: the environment that leaves 1 just room
   int runs = 1;
   std::vector<std::string> keys;  // the key of each word: stack for stack=64
   std::string error;              // a word the runner does not know, or ""
