@@ -37,9 +37,11 @@
 // The limits are set before the shell starts, as for a program, but for the
 // open-file limit, which is set just around the call: the shell must open
 // the builtin's file first. As for a program, a row whose shell may not even
-// start (a stack limit, an environment, norandom, nogetrlimit, noprlimit) first runs the
-// builtin on "1" there, padded with blanks to the length of the row's words,
-// and is skipped where even that fails.
+// start (a stack limit, an environment, norandom, nogetrlimit, noprlimit)
+// first runs the builtin on "1" there without randomisation, padded with
+// blanks to the length of the row's words, and is skipped where even that
+// fails; where the row leaves the layout to chance and "1" fails with the
+// most that randomisation adds to the stack, the row runs without it, once.
 //
 // Under the sanitizers (--sanitized=RUNTIME) the shell starts with the
 // AddressSanitizer runtime RUNTIME preloaded, which an instrumented builtin
@@ -439,7 +441,7 @@ class Case : public testing::Test {
   Case(Shell shell, Row row) : shell_(std::move(shell)), row_(std::move(row)) {}
 
   void TestBody() override {
-    const Surroundings where = read_surroundings(row_.where);
+    Surroundings where = read_surroundings(row_.where);
     ASSERT_EQ(where.error, "") << row_.at;
     ASSERT_FALSE(row_.status.empty()) << row_.at << ": no status";
     ASSERT_TRUE(!row_.status.starts_with("killed=") || killed_by(row_.status) != 0)
@@ -449,20 +451,30 @@ class Case : public testing::Test {
     if (const std::string why = unfit(where, shell_.coverage); !why.empty()) GTEST_SKIP() << row_.at << ": " << why;
 
     if (where.may_not_start()) {
+      // As for a program: the probe runs without randomisation, and once
+      // more with the most it adds, where the row leaves the layout to
+      // chance; where only that fails, the row's layout is fixed too.
       Surroundings plain = where;
       plain.stdout_is = "pipe";
       plain.stop_in_write = plain.nonblocking = plain.interrupt = false;
       plain.send = 0;
+      plain.no_randomisation = true;
       std::size_t length = 0;
       for (const std::string& w : row_.words) length += w.size() + 1;
-      const Outcome one = run(shell_, row_.builtin, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain, "");
-      const Report report = parse_report(one.report);
-      if (report.status != "0" || one.out != "1")
-        GTEST_SKIP() << row_.at << ": the shell cannot even evaluate 1 here ("
-                     << (!one.failure.empty() ? one.failure
-                         : one.signal != 0    ? "killed by signal " + std::to_string(one.signal)
-                                              : "status " + std::to_string(one.exit_status))
-                     << ")";
+      const auto evaluates_1 = [&](std::size_t more) {
+        const Outcome one =
+            run(shell_, row_.builtin, {"1" + std::string(length + more > 2 ? length + more - 2 : 0, ' ')}, plain, "");
+        if (parse_report(one.report).status == "0" && one.out == "1") return std::string();
+        return !one.failure.empty() ? one.failure
+               : one.signal != 0    ? "killed by signal " + std::to_string(one.signal)
+                                    : "status " + std::to_string(one.exit_status);
+      };
+      if (const std::string why = evaluates_1(0); !why.empty())
+        GTEST_SKIP() << row_.at << ": the shell cannot even evaluate 1 here (" << why << ")";
+      if (!where.no_randomisation && !evaluates_1(surroundings::largest_random_gap).empty()) {
+        where.no_randomisation = true;
+        where.runs = 1;
+      }
     }
     SCOPED_TRACE(row_.at + ": " + row_.builtin + " " + describe(row_.words));
     for (int i = 1; i <= where.runs && !HasFailure(); ++i) {
