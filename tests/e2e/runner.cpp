@@ -240,6 +240,7 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   argv.push_back(nullptr);
   std::vector<std::string> variables = surroundings::pinned_environment(where);
   std::vector<char*> pinned;
+  pinned.reserve(variables.size() + 1);
   for (std::string& v : variables) pinned.push_back(v.data());
   pinned.push_back(nullptr);
 
