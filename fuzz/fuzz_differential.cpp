@@ -11,12 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "common/value.hpp"
 #include "exp/exp.hpp"
+#include "finding.hpp"
 #include "miniexp/miniexp.hpp"
 #include "stackexp/stackexp.hpp"
 
@@ -90,36 +89,40 @@ struct Generator {
   }
 };
 
-[[noreturn]] void disagree(const std::string& text, const char* what) {
-  std::fprintf(stderr, "%s: %s\n", what, text.c_str());
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   Generator g(in);
   const Value want = g.add_exp(0);
+  finding::watch("fuzz_differential", "the three cores agree on the value of an expression within their limits",
+                 g.text);
 
   const exp_core::Result e = exp_core::evaluate(g.text);
   const stackexp_core::Result s = stackexp_core::evaluate(g.text);
   const miniexp_core::Result m = miniexp_core::evaluate(g.text);
+  // What each gave, and what the expression's value is.
+  const auto disagree = [&](const char* what) {
+    finding::fail(std::string(what) + ": " +
+                  (g.zero_divisor ? std::string("it has a zero divisor") : "its value is " + std::to_string(want)) +
+                  "; " + finding::gave("exp", e, {"value", "syntax error", "too deep", "zero divisor"}) + ", " +
+                  finding::gave("stackexp", s, {"value", "rejected", "zero divisor"}) + ", " +
+                  finding::gave("miniexp", m, {"value", "zero divisor", "too deep"}));
+  };
 
   // Where miniexp's quotient may differ, so may every value after it, a
   // divisor included: it must still end with a value or a zero divisor.
   const bool miniexp_agrees = !g.most_negative_dividend;
-  if (!miniexp_agrees && m.outcome == miniexp_core::Outcome::too_deep) disagree(g.text, "miniexp too deep");
+  if (!miniexp_agrees && m.outcome == miniexp_core::Outcome::too_deep) disagree("miniexp too deep");
 
   if (g.zero_divisor) {
-    if (e.outcome != exp_core::Outcome::zero_divisor) disagree(g.text, "exp missed a zero divisor");
-    if (s.outcome != stackexp_core::Outcome::zero_divisor) disagree(g.text, "stackexp missed a zero divisor");
-    if (miniexp_agrees && m.outcome != miniexp_core::Outcome::zero_divisor)
-      disagree(g.text, "miniexp missed a zero divisor");
+    if (e.outcome != exp_core::Outcome::zero_divisor) disagree("exp missed a zero divisor");
+    if (s.outcome != stackexp_core::Outcome::zero_divisor) disagree("stackexp missed a zero divisor");
+    if (miniexp_agrees && m.outcome != miniexp_core::Outcome::zero_divisor) disagree("miniexp missed a zero divisor");
     return 0;
   }
-  if (e.outcome != exp_core::Outcome::value || !e.rest.empty() || e.value != want) disagree(g.text, "exp");
-  if (s.outcome != stackexp_core::Outcome::value || s.value != want) disagree(g.text, "stackexp");
-  if (miniexp_agrees && (m.outcome != miniexp_core::Outcome::value || m.value != want)) disagree(g.text, "miniexp");
+  if (e.outcome != exp_core::Outcome::value || !e.rest.empty() || e.value != want) disagree("exp differs");
+  if (s.outcome != stackexp_core::Outcome::value || s.value != want) disagree("stackexp differs");
+  if (miniexp_agrees && (m.outcome != miniexp_core::Outcome::value || m.value != want)) disagree("miniexp differs");
   return 0;
 }

@@ -7,24 +7,29 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "../tests/support/laid_out_arguments.hpp"
 #include "../tests/support/plain_twins.hpp"
+#include "finding.hpp"
 #include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
 
 namespace {
 
 void check(std::string_view word) {
+  finding::watch("fuzz_miniexp", "the miniexp core ends with an outcome the program can give", word);
   const miniexp_core::Result r = miniexp_core::evaluate(word);
-  if (r.outcome == miniexp_core::Outcome::zero_divisor && word.find('/') == std::string_view::npos) std::abort();
+  const auto gave = [&r](const char* what) {
+    return finding::gave("miniexp", r, {"value", "zero divisor", "too deep"}) + ": " + what;
+  };
+  if (r.outcome == miniexp_core::Outcome::zero_divisor && word.find('/') == std::string_view::npos)
+    finding::fail(gave("a zero divisor without a '/'"));
   if (r.outcome == miniexp_core::Outcome::too_deep &&
       std::count(word.begin(), word.end(), '(') <= miniexp_core::max_open_groups)
-    std::abort();
+    finding::fail(gave("too deep with no more groups than it may open"));
 }
 
 std::vector<std::string> split_at_nuls(std::string_view bytes) {
@@ -44,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::vector<std::string> arguments = split_at_nuls(bytes);
   cases::LaidOutArguments line(arguments, data[0] % 16);
+  finding::watch("fuzz_miniexp", "the cutter cuts the word its plain twin cuts, and writes nothing outside the line",
+                 bytes);
   const std::string_view word = miniexp_core::first_word(line.arguments());
-  if (word != twins::first_word(arguments) || !line.guards_intact()) std::abort();
+  if (!line.guards_intact()) finding::fail("the cutter wrote outside the command line");
+  if (const std::string twin = twins::first_word(arguments); word != twin)
+    finding::fail("the cutter cut " + std::to_string(word.size()) + " bytes, its twin " + std::to_string(twin.size()));
   check(word);
   check(bytes);
   return 0;
