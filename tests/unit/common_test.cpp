@@ -16,6 +16,7 @@
 #include "common/output.hpp"
 #include "common/stack_guard.hpp"
 #include "common/value.hpp"
+#include "exp/exp.hpp"
 #include "system/exec_stack.hpp"
 #include "system/system.hpp"
 
@@ -23,25 +24,58 @@ namespace {
 
 using common::Value;
 
+// The operation of each binary operator that a program reads.
+Value operation(char op, Value a, Value b) {
+  switch (op) {
+    case '+':
+      return common::add(a, b);
+    case '-':
+      return common::subtract(a, b);
+    case '*':
+      return common::multiply(a, b);
+    case '/':
+      return common::divide(a, b);
+  }
+  ADD_FAILURE() << "no operation for the operator " << op;
+  return 0;
+}
+
+struct OperationRow {
+  char op;
+  Value a, b, want;
+};
+// The most negative value and -1 are the wrapping edge of every operator, so
+// each has a row of them.
+constexpr OperationRow operation_rows[] = {
+    {'+', INT32_MAX, 1, INT32_MIN},
+    {'+', INT32_MIN, -1, INT32_MAX},
+    {'-', INT32_MIN, 1, INT32_MAX},
+    {'-', INT32_MIN, -1, -2147483647},
+    {'*', 65536, 65536, 0},
+    {'*', 46341, 46341, -2147479015},
+    {'*', INT32_MIN, -1, INT32_MIN},
+    {'/', -7, 2, -3},
+    {'/', 7, -2, -3},
+    {'/', -7, -2, 3},
+    {'/', INT32_MIN, -1, INT32_MIN},
+    {'/', INT32_MIN, 1, INT32_MIN},
+};
+
 TEST(Value, WrapsAndTruncates) {
-  struct Row {
-    Value got, want;
-  } rows[] = {
-      {common::add(INT32_MAX, 1), INT32_MIN},
-      {common::subtract(INT32_MIN, 1), INT32_MAX},
-      {common::multiply(65536, 65536), 0},
-      {common::multiply(46341, 46341), -2147479015},
-      {common::multiply(INT32_MIN, -1), INT32_MIN},
-      {common::negate(INT32_MIN), INT32_MIN},
-      {common::negate(5), -5},
-      {common::divide(-7, 2), -3},
-      {common::divide(7, -2), -3},
-      {common::divide(-7, -2), 3},
-      {common::divide(INT32_MIN, -1), INT32_MIN},
-      {common::divide(INT32_MIN, 1), INT32_MIN},
-      {common::append_digit(214748364, 8), INT32_MIN},
-  };
-  for (const Row& r : rows) EXPECT_EQ(r.got, r.want);
+  for (const OperationRow& r : operation_rows)
+    EXPECT_EQ(operation(r.op, r.a, r.b), r.want) << r.a << " " << r.op << " " << r.b;
+  EXPECT_EQ(common::negate(INT32_MIN), INT32_MIN);
+  EXPECT_EQ(common::negate(5), -5);
+  EXPECT_EQ(common::append_digit(214748364, 8), INT32_MIN);
+}
+
+TEST(Value, EveryOperatorOfExpHasARowOfItsWrappingEdge) {
+  const std::string operators =
+      std::string(exp_core::additive_operators) + std::string(exp_core::multiplicative_operators);
+  for (const char op : operators)
+    EXPECT_TRUE(std::any_of(std::begin(operation_rows), std::end(operation_rows),
+                            [op](const OperationRow& r) { return r.op == op && r.a == INT32_MIN && r.b == -1; }))
+        << "no row of " << INT32_MIN << " " << op << " -1 in operation_rows";
 }
 
 TEST(Decimal, WritesDigitsAndSignOnly) {

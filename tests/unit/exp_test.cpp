@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: ISC
 #include "exp/exp.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "../support/case_test.hpp"
@@ -52,6 +55,37 @@ TEST(ExpCore, EveryByteInEveryPlace) {
       EXPECT_EQ(got, cell[0] + " " + cases::escaped(cell[1])) << cases::escaped(text);
     }
   });
+}
+
+// Every binary operator of the grammar has its rows in both of exp's tables,
+// so that a new one cannot go in untested: a value in the unit table and, end
+// to end, its wrapping edge, the most negative value and -1; an operator that
+// divides, a zero divisor in each.
+TEST(ExpCore, EveryOperatorHasItsRows) {
+  const cases::CaseFile unit = cases::read_case_file(CASE_DIR "exp.cases");
+  const cases::CaseFile e2e = cases::read_case_file(CASE_DIR "../e2e/exp.cases");
+  ASSERT_EQ(unit.error + e2e.error, "");
+  // A row of the table whose first column holds text and whose second is outcome.
+  const auto has_row = [](const cases::CaseFile& table, const std::string& outcome, auto holds) {
+    return std::any_of(table.rows.begin(), table.rows.end(), [&](const cases::Row& row) {
+      return row.joined(1) == outcome && !row.fields(0).empty() && holds(row.fields(0)[0]);
+    });
+  };
+  const std::string operators =
+      std::string(exp_core::additive_operators) + std::string(exp_core::multiplicative_operators);
+  for (const char op : operators) {
+    const std::string o(1, op);
+    EXPECT_TRUE(has_row(unit, "value", [&](const std::string& text) { return text.find(op) != std::string::npos; }))
+        << "tests/unit/exp.cases has no value row with " << o;
+    EXPECT_TRUE(has_row(e2e, "0", [&](const std::string& text) { return text == "-2147483648" + o + "-1"; }))
+        << "tests/e2e/exp.cases has no row \"-2147483648" << o << "-1\" | 0 | ...";
+    if (exp_core::dividing_operators.find(op) == std::string_view::npos) continue;
+    EXPECT_TRUE(
+        has_row(unit, "zero_divisor", [&](const std::string& text) { return text.find(o + "0") != std::string::npos; }))
+        << "tests/unit/exp.cases has no zero_divisor row with " << o << "0";
+    EXPECT_TRUE(has_row(e2e, "200", [&](const std::string& text) { return text.find(o + "0") != std::string::npos; }))
+        << "tests/e2e/exp.cases has no row of status 200 with " << o << "0";
+  }
 }
 
 TEST(ExpCore, TheStackGuardRefusesALevelWithoutRoom) {
