@@ -57,6 +57,25 @@ TEST(ExpCore, EveryByteInEveryPlace) {
   });
 }
 
+// The operator lists, which the tests and the fuzz target take the operators
+// from, are the core's: a byte other than a digit is a binary operator when
+// "8", the byte and "2" read whole, and divides when "8", the byte and "0"
+// give a zero divisor.
+TEST(ExpCore, TheOperatorListsAreTheOperatorsTheCoreReads) {
+  const std::string operators =
+      std::string(exp_core::additive_operators) + std::string(exp_core::multiplicative_operators);
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    if (c >= '0' && c <= '9') continue;
+    const exp_core::Result whole = exp_core::evaluate(std::string("8") + c + "2");
+    const bool reads = whole.outcome == exp_core::Outcome::value && whole.rest.empty();
+    EXPECT_EQ(reads, operators.find(c) != std::string::npos) << cases::escaped({&c, 1}) << " in exp.hpp's lists";
+    const bool divides = exp_core::evaluate(std::string("8") + c + "0").outcome == exp_core::Outcome::zero_divisor;
+    EXPECT_EQ(divides, exp_core::dividing_operators.find(c) != std::string_view::npos)
+        << cases::escaped({&c, 1}) << " in dividing_operators";
+  }
+}
+
 // Every binary operator of the grammar has its rows in both of exp's tables,
 // so that a new one cannot go in untested: a value in the unit table and, end
 // to end, its wrapping edge, the most negative value and -1; an operator that
