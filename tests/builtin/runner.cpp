@@ -19,9 +19,10 @@
 // line: "bash: exp: ...".
 //
 // Surroundings are the end-to-end tables' words (pipe, file, full, closed,
-// gone, stack=K, fsize=B, as=K, nofile=N, stop, nonblocking, env=B,
+// gone, stack=K, fsize=B, as=K, nofile=N, stop, nonblocking, env=B, envs=N,
 // norandom, nogetrlimit, noprlimit, runs=N), which here are the shell's, and
-// four more:
+// four more; rows with the program runner's eventfd, dgram or edge are
+// skipped.
 //   blocked   the shell starts with SIGPIPE and SIGXFSZ blocked, as a parent
 //             may leave them
 //   interrupt once the shell waits in the builtin's write, or in its wait for
