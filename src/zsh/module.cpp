@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: ISC
+// The three programs as the builtins of one zsh module, exptools/exptools:
+// zmodload exptools/exptools loads all three, zmodload -F exptools/exptools
+// b:exp one alone. Each builtin is the program's own entry (its main.cpp,
+// compiled under another name) inside the shell, over the shell's system
+// boundary, with the builtin's words as its arguments.
+#include <cerrno>
+#include <cstring>
+
+#include "bash/shell_boundary.hpp"
+#include "bash/command_line.hpp"
+#include "zsh/zsh_api.hpp"
+
+// The programs' entries, their main.cpp, under the names the module's build
+// gives them.
+int exptools_exp_main(int argc, char** argv);
+int exptools_stackexp_main(int argc, char** argv);
+int exptools_miniexp_main(int argc, char** argv);
+
+namespace {
+
+struct Program {
+  const char* name;
+  int (*entry)(int argc, char** argv);
+};
+
+// A builtin's funcid is its program's index here.
+constexpr Program programs[] = {
+    {"exp", exptools_exp_main},
+    {"stackexp", exptools_stackexp_main},
+    {"miniexp", exptools_miniexp_main},
+};
+
+// The status for a command line that cannot be laid out for the program, for
+// want of memory: the shell's status for a command that it cannot run.
+constexpr int cannot_run = 126;
+
+// The status for a NAME that cannot be set, as for a builtin's misuse.
+constexpr int cannot_set = 2;
+
+// Sets the parameter to the bytes. zsh says why one cannot be set (read-only,
+// a subscript that it cannot work out) and marks the error, which would
+// abandon the rest of the command list with no status seen; the builtin takes
+// the mark back and fails with a status instead, as print -v does not.
+bool assign(char* parameter, const char* bytes) {
+  queue_signals();
+  const bool had_error = (errflag & ERRFLAG_ERROR) != 0;
+  setsparam(parameter, ztrdup_metafy(bytes));
+  const bool refused = !had_error && (errflag & ERRFLAG_ERROR) != 0;
+  if (refused) errflag = errflag & ~ERRFLAG_ERROR;
+  unqueue_signals();
+  return !refused;
+}
+
+int call(char* builtin_name, char** words, const Program& program) {
+  char* parameter = nullptr;
+  if (words[0] != nullptr && words[1] != nullptr && std::strcmp(words[0], "-v") == 0) {
+    parameter = words[1];
+    words += 2;
+    if (!isident(parameter)) {
+      zwarnnam(builtin_name, "not an identifier: %s", parameter);
+      return cannot_set;
+    }
+  }
+  // zsh keeps its words metafied; the program reads the bytes that they stand
+  // for, up to a NUL, as it would read them from exec. The words are the
+  // shell's copies for this command.
+  for (char** word = words; *word != nullptr; ++word) unmetafy(*word, nullptr);
+  const exptools_bash::CommandLine line(program.name, [words](const auto& each) {
+    for (char** word = words; *word != nullptr; ++word) each(*word);
+  });
+  if (!line.laid_out()) {
+    zwarnnam(builtin_name, "%e", ENOMEM);
+    return cannot_run;
+  }
+  exptools_bash::Capture capture;
+  exptools_bash::begin_call(parameter != nullptr ? &capture : nullptr);
+  const int status = program.entry(line.argc(), line.argv());
+  exptools_bash::end_call();
+  if (parameter == nullptr) return status;
+  return assign(parameter, capture.c_str()) ? status : cannot_set;
+}
+
+int exptools_builtin(char* name, char** words, Options, int funcid) { return call(name, words, programs[funcid]); }
+
+// No option string: the words reach the builtin as they are, "--" among them,
+// and the builtin reads -v NAME itself.
+#define EXPTOOLS_BUILTIN(index) \
+  BUILTIN(const_cast<char*>(programs[index].name), BINF_HANDLES_OPTS, exptools_builtin, 0, -1, index, nullptr, nullptr)
+builtin builtins[] = {EXPTOOLS_BUILTIN(0), EXPTOOLS_BUILTIN(1), EXPTOOLS_BUILTIN(2)};
+#undef EXPTOOLS_BUILTIN
+static_assert(std::size(builtins) == std::size(programs));
+
+features module_features = {builtins, std::size(builtins), nullptr, 0, nullptr, 0, nullptr, 0, 0};
+
+}  // namespace
+
+namespace exptools_bash {
+
+bool shell_interrupted() { return (errflag & ERRFLAG_INT) != 0; }
+
+}  // namespace exptools_bash
+
+// The module's entries, which zsh looks up by these names.
+extern "C" {
+[[gnu::visibility("default")]] int setup_(Module) { return 0; }
+[[gnu::visibility("default")]] int features_(Module module, char*** names) {
+  *names = featuresarray(module, &module_features);
+  return 0;
+}
+[[gnu::visibility("default")]] int enables_(Module module, int** enables) {
+  return handlefeatures(module, &module_features, enables);
+}
+[[gnu::visibility("default")]] int boot_(Module) { return 0; }
+[[gnu::visibility("default")]] int cleanup_(Module module) { return setfeatureenables(module, &module_features, nullptr); }
+[[gnu::visibility("default")]] int finish_(Module) { return 0; }
+}
