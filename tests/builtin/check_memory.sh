@@ -1,29 +1,44 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# The shell's memory over 1,000,000 calls of the builtins, and over 1,000
-# calls whose variable bash refuses by a long jump: it must stay flat. The
+# The shell's memory, bash's or zsh's, over 1,000,000 calls of the builtins,
+# and over 1,000 calls whose variable the shell refuses (bash by a long
+# jump): it must stay flat. The
 # calls take every path that holds memory for a call: a value and a report
 # into a variable (the report longer than a builtin keeps in itself), command
 # lines longer than that, writes to standard output and standard error, a
 # write that fails, and variables that cannot be set.
 #
-#   tests/builtin/check_memory.sh BASH LOADABLES
+#   tests/builtin/check_memory.sh SHELL LOADABLES
+#
+# SHELL is bash or zsh, told apart by its file's name; LOADABLES is the
+# folder of its builtins (lib/bash, or lib/zsh with exptools/exptools.so).
 #
 # Skipped (status 77) where EXPTOOLS_SKIP says why.
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: check_memory.sh BASH LOADABLES" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: check_memory.sh SHELL LOADABLES" >&2; exit 2; }
 [ -z "${EXPTOOLS_SKIP:-}" ] || { echo "memory check skipped: $EXPTOOLS_SKIP"; exit 77; }
-bash=$1 loadables=$2
+shell=$1 loadables=$2
 
 # Growth beyond this over the calls is a leak: one call of each round that
 # lost the smallest block the allocator hands out, 32 bytes, would lose
 # 3 MiB over the 100,000 rounds.
 allowed_kib=1024
 
+# Each shell's options, and its way of loading the builtins from $1.
+case ${shell##*/} in
+  zsh*)
+    options=(-f)
+    load='module_path=("$1" $module_path); zmodload exptools/exptools || exit 2'
+    ;;
+  *)
+    options=(--norc --noprofile)
+    load='enable -f "$1/exp" exp && enable -f "$1/stackexp" stackexp && enable -f "$1/miniexp" miniexp || exit 2'
+    ;;
+esac
+
 # What both shells below measure with, given the loadables and the growth
 # allowed as $1 and $2.
-measure='
-enable -f "$1/exp" exp && enable -f "$1/stackexp" stackexp && enable -f "$1/miniexp" miniexp || exit 2
+measure=$load'
 allowed=$2
 # The resident and data sizes of this shell, in KiB.
 sizes() {
@@ -45,7 +60,7 @@ after() {
 before_sizes() { sizes; rss_before=$rss data_before=$data; }
 '
 
-env -i LC_ALL=C "$bash" --norc --noprofile -c "$measure"'
+env -i LC_ALL=C "$shell" "${options[@]}" -c "$measure"'
 report=a long=1
 for ((i = 0; i < 600; i++)); do report+=a long+=+1; done
 readonly fixed=1
@@ -69,12 +84,13 @@ for ((n = 0; n < 1000; n++)); do round; done >/dev/null 2>&1
 before_sizes
 for ((n = 0; n < 100000; n++)); do round; done >/dev/null 2>&1
 after "1,000,000 calls"
-' bash "$loadables" "$allowed_kib"
+' "${shell##*/}" "$loadables" "$allowed_kib"
 
 # bash refuses the value of -v by a long jump to its top level where the
 # subscript's arithmetic fails, or where an integer variable is given a
 # report; the jump abandons the command that holds the call, and any loop
-# with it, so the shell reads each call as a command of its own. The word,
+# with it, so the shell reads each call as a command of its own. (zsh
+# refuses them without a jump, and goes on.) The word,
 # of 100,000 bytes, takes the line and the report beyond what a builtin keeps
 # in itself.
 refused_calls() {
@@ -90,5 +106,5 @@ refused_calls() {
   refused_calls 50
   echo before_sizes
   refused_calls 500
-  echo 'after "1,000 calls whose variable bash refuses by a long jump"'
-} | env -i LC_ALL=C "$bash" --norc --noprofile -s "$loadables" "$allowed_kib"
+  echo 'after "1,000 calls whose variable the shell refuses"'
+} | env -i LC_ALL=C "$shell" "${options[@]}" -s "$loadables" "$allowed_kib"

@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: ISC
-// Runs the programs as bash builtins: each row of a case file is one call of
-// a builtin, in a shell of its own, compared byte for byte with what the row
-// says. After every call the shell must go on, with the signal dispositions,
-// mask and pending signals it had before the call.
+// Runs the programs as builtins of a shell, bash's loadable builtins or zsh's
+// module: each row of a case file is one call of a builtin, in a shell of its
+// own, compared byte for byte with what the row says. After every call the
+// shell must go on, with the signal dispositions, mask and pending signals it
+// had before the call.
 //
-//   builtin_runner BASH LOADABLES PROGRAM CASES [--sanitized=RUNTIME] [--coverage] [gtest flags]
+//   builtin_runner SHELL LOADABLES PROGRAM CASES [--sanitized=RUNTIME] [--coverage] [gtest flags]
 //
-// LOADABLES is the folder of the built builtins. With PROGRAM the name of a
-// builtin, CASES is that program's end-to-end table (tests/e2e/PROGRAM.cases,
-// whose format that file describes), each row's arguments the builtin's
-// words. With PROGRAM "-", CASES is a table of this folder, whose rows name
-// their builtin:
+// SHELL is bash or zsh, told apart by its file's name. LOADABLES is the
+// folder of the built builtins: bash's lib/bash, or zsh's lib/zsh, which
+// holds exptools/exptools.so. With PROGRAM the name of a builtin, CASES is
+// that program's end-to-end table (tests/e2e/PROGRAM.cases, whose format that
+// file describes), each row's arguments the builtin's words. With PROGRAM
+// "-", CASES is a table of this folder, whose rows name their builtin:
 //   builtin | words | status | standard output | standard error | r afterwards | surroundings | setup
 // status is the builtin's, or killed=SIG (INT, PIPE): the shell ends killed
-// by SIGSIG, as bash ends on an interrupt. r afterwards, where given, is "${r[*]}"
-// after the call; r is "before" until then. setup is shell code run before
-// the call. bash's messages about the call are written as if the call had no
-// line: "bash: exp: ...".
+// by SIGSIG, as it ends on an interrupt. r afterwards, where given, is
+// "${r[*]}" after the call; r is "before" until then. setup is shell code run
+// before the call. The shell's messages about the call are written as if the
+// call had no line: "bash: exp: ...", "zsh:exp: ...", "zsh: ...".
 //
 // Surroundings are the end-to-end tables' words (pipe, file, full, closed,
 // gone, stack=K, fsize=B, as=K, nofile=N, stop, nonblocking, env=B, envs=N,
@@ -72,15 +74,25 @@
 
 namespace {
 
-// The shell's side of every row: the builtin is loaded, the row's setup runs,
-// and the call is made; then the shell reports on descriptor 3 the builtin's
-// status, the signal lines of /proc before and after the call, and
-// "${r[*]}". The runner's settings come as the first arguments, so that a
-// row can set the shell's environment.
-constexpr const char* script = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
+// The shells that the runner drives.
+enum class ShellKind { bash, zsh };
+
+// The shell's side of every row: the builtin is loaded (each shell's way),
+// the row's setup runs, and the call is made; then the shell reports on
+// descriptor 3 the builtin's status, the signal lines of /proc before and
+// after the call, and "${r[*]}". The runner's settings come as the first
+// arguments, so that a row can set the shell's environment. The rest is read
+// alike by both shells.
+constexpr const char* bash_load = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
 shift 6
-enable -f "$file" "$name" || exit 125
-signals() {
+enable -f "$file/$name" "$name" || exit 125
+)";
+constexpr const char* zsh_load = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
+shift 6
+module_path=("$file" $module_path)
+zmodload -F exptools/exptools "b:$name" || exit 125
+)";
+constexpr const char* script_body = R"(signals() {
   signals=
   local line
   while IFS= read -r line; do
@@ -96,21 +108,33 @@ signals
 before=$signals
 [ -z "$open_files" ] || ulimit -S -n "$open_files"
 if ((depth > 0)); then nested "$depth" "$@"; else "$name" "$@"; fi
-status=$?
+call_status=$?
 [ -z "$open_files" ] || ulimit -S -n "$open_files_was"
 signals
-printf '%s\n%s\n%s\n%s' "$status" "$before" "$signals" "${r[*]}" >&3
+printf '%s\n%s\n%s\n%s' "$call_status" "$before" "$signals" "${r[*]}" >&3
 exec 2>/dev/null
 )";
 
-// bash's messages about the call name the script's line of it, which a table
-// need not know: "bash: line N: " becomes "bash: " there.
-std::string without_call_line(std::string err) {
-  const std::string_view text = script;
+std::string script(ShellKind kind) { return std::string(kind == ShellKind::bash ? bash_load : zsh_load) + script_body; }
+
+// The shell's messages about the call name the script's line of it, which a
+// table need not know: bash's "bash: line N: " becomes "bash: ", and zsh's
+// "zsh:N: " and "zsh:exp:N: " become "zsh: " and "zsh:exp: ".
+std::string without_call_line(ShellKind kind, std::string err) {
+  const std::string text = script(kind);
   const std::size_t call = text.find("\"$name\" \"$@\"; fi");
-  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(call), '\n') + 1;
-  const std::string prefix = "bash: line " + std::to_string(line) + ": ";
-  for (std::size_t at; (at = err.find(prefix)) != std::string::npos;) err.replace(at, prefix.size(), "bash: ");
+  const std::string line =
+      std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(call), '\n') + 1);
+  const auto replace_all = [&err](const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = err.find(from, at)) != std::string::npos; at += to.size()) err.replace(at, from.size(), to);
+  };
+  if (kind == ShellKind::bash) {
+    replace_all("bash: line " + line + ": ", "bash: ");
+  } else {
+    replace_all("zsh:" + line + ": ", "zsh: ");
+    for (const char* builtin : {"exp", "stackexp", "miniexp"})
+      replace_all("zsh:" + std::string(builtin) + ":" + line + ": ", "zsh:" + std::string(builtin) + ": ");
+  }
   return err;
 }
 
@@ -217,7 +241,8 @@ bool has_terminals() {
 }
 
 struct Shell {
-  std::string bash;
+  ShellKind kind = ShellKind::bash;
+  std::string path;
   std::string loadables;
   std::string sanitizer_runtime;  // preloaded, or ""
   bool coverage = false;
@@ -263,7 +288,7 @@ struct Shell {
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   surroundings::enter(where, "builtin_runner");
-  execve(shell.bash.c_str(), argv.data(), envp.data());
+  execve(shell.path.c_str(), argv.data(), envp.data());
   surroundings::fail_in_child("builtin_runner: cannot run the shell");
 }
 
@@ -304,9 +329,14 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
 
   rlimit open_files{};
   getrlimit(RLIMIT_NOFILE, &open_files);
-  std::vector<std::string> argv = {"bash", "-c", script, "bash"};
-  if (where.interactive) argv = {"bash", "--norc", "--noprofile", "--noediting", "-i", "-s"};
-  argv.insert(argv.end(), {shell.loadables + "/" + builtin, builtin, std::to_string(where.depth), where.open_files,
+  const bool bash = shell.kind == ShellKind::bash;
+  std::vector<std::string> argv = {"bash", "-c", script(shell.kind), "bash"};
+  if (!bash) argv = {"zsh", "-f", "-c", script(shell.kind), "zsh"};
+  if (where.interactive) {
+    argv = {"bash", "--norc", "--noprofile", "--noediting", "-i", "-s"};
+    if (!bash) argv = {"zsh", "-f", "+Z", "-i", "-s"};
+  }
+  argv.insert(argv.end(), {shell.loadables, builtin, std::to_string(where.depth), where.open_files,
                            std::to_string(open_files.rlim_cur), setup});
   argv.insert(argv.end(), words.begin(), words.end());
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C"};
@@ -328,7 +358,7 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
   close(err_pipe[1]);
   close(report_pipe[1]);
   if (child > 0 && terminal >= 0) {
-    const std::string commands = std::string(script) + "exit\n";
+    const std::string commands = script(shell.kind) + "exit\n";
     if (write(terminal, commands.data(), commands.size()) != static_cast<ssize_t>(commands.size()))
       o.failure = "could not give the shell its commands";
   }
@@ -487,7 +517,7 @@ class Case : public testing::Test {
  private:
   void check(const Outcome& o, const Surroundings& where) {
     ASSERT_EQ(o.failure, "");
-    EXPECT_EQ(cases::escaped(without_call_line(o.err)), cases::escaped(row_.err)) << "standard error";
+    EXPECT_EQ(cases::escaped(without_call_line(shell_.kind, o.err)), cases::escaped(row_.err)) << "standard error";
     EXPECT_LT(o.max_rss_kib, surroundings::max_rss_kib) << "memory held, KiB";
     if (where.interrupt) {
       EXPECT_LT(o.out.size(), row_.out.size()) << "the interrupted write went on to its end";
@@ -533,11 +563,12 @@ int main(int argc, char** argv) {
       usage_error = true;
   }
   if (usage_error) {
-    std::fprintf(stderr, "usage: %s BASH LOADABLES PROGRAM|- CASES [--sanitized=RUNTIME] [--coverage] [gtest flags]\n",
+    std::fprintf(stderr, "usage: %s SHELL LOADABLES PROGRAM|- CASES [--sanitized=RUNTIME] [--coverage] [gtest flags]\n",
                  argv[0]);
     return 2;
   }
-  shell.bash = argv[1];
+  shell.path = argv[1];
+  if (std::string_view(shell.path).substr(shell.path.find_last_of('/') + 1).starts_with("zsh")) shell.kind = ShellKind::zsh;
   shell.loadables = argv[2];
   const std::string program = argv[3];
   const std::string case_path = argv[4];
