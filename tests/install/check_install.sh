@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: ISC
 # Installs a build into a temporary prefix and checks what lands there: each
 # program runs, each man page is in place, names the version the build makes
-# in its footer and renders without a warning, and
-# the bash builtins, where built, load and run in bash.
+# in its footer and renders without a warning, and the bash builtins and the
+# zsh module, where built, load and run in their shells.
 #
 #   tests/install/check_install.sh BUILD_DIR
 set -euo pipefail
@@ -58,8 +58,28 @@ if [ -e "$build/lib/bash/exp" ] && BASH_LOADABLES_PATH=$prefix/lib/bash bash -c 
   [ "$got" = "14 -20 -4" ] || fail "the installed builtins gave '$got', not '14 -20 -4'"
   builtins=", and the bash builtins load and run"
 fi
+# The zsh module, where the build has it: in zsh's module folder below the
+# prefix (lib/ARCH/zsh/VERSION, as this zsh's own is below /usr), without the
+# execute bit, and loaded from there once module_path names the folder,
+# where zsh can load it at all (not one built for the sanitizers).
+module=" (the zsh module is not built, so not checked)"
+if [ -e "$build/lib/zsh/exptools/exptools.so" ]; then
+  zsh_dir=$(zsh -fc 'print -r -- ${module_path[1]}')
+  folder=$prefix/${zsh_dir#/usr/}
+  file=$folder/exptools/exptools.so
+  [ -f "$file" ] || fail "$file is missing"
+  [ ! -x "$file" ] || fail "$file is executable: it is a shared object, which zsh loads"
+  module=", the zsh module is in place (this zsh cannot load it, as where it is built for the sanitizers)"
+  if zsh -fc 'module_path=("$1" $module_path); zmodload exptools/exptools' zsh "$folder" 2>/dev/null; then
+    got=$(zsh -fc 'module_path=("$1" $module_path); zmodload exptools/exptools &&
+      exp -v a "2*(3+4)" && stackexp -v b "-(2+3)*4" && miniexp -v c "2*-3+10/4" && print -r -- "$a $b $c"' zsh "$folder") ||
+      fail "the installed zsh module did not load or run in zsh"
+    [ "$got" = "14 -20 -4" ] || fail "the installed zsh module gave '$got', not '14 -20 -4'"
+    module=", and the zsh module loads and runs"
+  fi
+fi
 [ ! -e "$prefix/share/lintian" ] || fail "share/lintian is installed: the lintian overrides belong in the package only"
 for doc in README.md copyright changelog.gz; do
   [ -f "$prefix/share/doc/exptools/$doc" ] || fail "share/doc/exptools/$doc is missing"
 done
-echo "install check: the programs run and the man pages render$builtins"
+echo "install check: the programs run and the man pages render$builtins$module"

@@ -36,6 +36,18 @@ if [ -e build/release/lib/bash/exp ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
   [[ $depends == *libc6* ]] || { echo "$deb depends on '$depends', not on the C library its builtins link"; exit 1; }
 fi
+# With the zsh module, which the build has where zsh's headers are, the
+# package holds it in zsh's own module folder, as this zsh names it, and
+# breaks every zsh of another version, which would look elsewhere.
+if [ -e build/release/lib/zsh/exptools/exptools.so ]; then
+  module_dir=$(zsh -fc 'print -r -- ${module_path[1]}')
+  grep -q "^-rw-r--r-- .* .$module_dir/exptools/exptools.so\$" <<<"$contents" ||
+    { echo "$deb lacks $module_dir/exptools/exptools.so, or makes it executable"; exit 1; }
+  version=$(zsh -fc 'print -r -- $ZSH_VERSION')
+  breaks=$(dpkg-deb -f "$deb" Breaks)
+  [ "$breaks" = "zsh (<< $version), zsh (>= $version.0~)" ] ||
+    { echo "$deb breaks '$breaks', not every zsh but $version"; exit 1; }
+fi
 # The same commit, built again elsewhere and later, gives the same package.
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT
