@@ -6,10 +6,11 @@
 // boundary, with the builtin's words as its arguments.
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "bash/shell_boundary.hpp"
 #include "bash/command_line.hpp"
-#include "zsh/zsh_api.hpp"
+#include "zsh/module_entries.hpp"
 
 // The programs' entries, their main.cpp, under the names the module's build
 // gives them.
@@ -38,6 +39,16 @@ constexpr int cannot_run = 126;
 // The status for a NAME that cannot be set, as for a builtin's misuse.
 constexpr int cannot_set = 2;
 
+// The bytes as zsh keeps a parameter's value: metafied, in memory of its
+// own, which the parameter takes. zsh marks only NUL and bytes from 0x83 up,
+// so a value of ASCII alone, as a program's value or report of an ASCII word
+// is, is copied as it stands, at a fraction of metafy's cost per call.
+char* shell_copy(const char* bytes) {
+  for (const char* b = bytes; *b != '\0'; ++b)
+    if (static_cast<unsigned char>(*b) >= 0x80) return ztrdup_metafy(bytes);
+  return ztrdup(bytes);
+}
+
 // Sets the parameter to the bytes. zsh says why one cannot be set (read-only,
 // a subscript that it cannot work out) and marks the error, which would
 // abandon the rest of the command list with no status seen; the builtin takes
@@ -45,7 +56,7 @@ constexpr int cannot_set = 2;
 bool assign(char* parameter, const char* bytes) {
   queue_signals();
   const bool had_error = (errflag & ERRFLAG_ERROR) != 0;
-  setsparam(parameter, ztrdup_metafy(bytes));
+  setsparam(parameter, shell_copy(bytes));
   const bool refused = !had_error && (errflag & ERRFLAG_ERROR) != 0;
   if (refused) errflag = errflag & ~ERRFLAG_ERROR;
   unqueue_signals();
@@ -91,27 +102,12 @@ builtin builtins[] = {EXPTOOLS_BUILTIN(0), EXPTOOLS_BUILTIN(1), EXPTOOLS_BUILTIN
 #undef EXPTOOLS_BUILTIN
 static_assert(std::size(builtins) == std::size(programs));
 
-features module_features = {builtins, std::size(builtins), nullptr, 0, nullptr, 0, nullptr, 0, 0};
-
 }  // namespace
+
+features exptools_zsh::module_features = {builtins, std::size(builtins), nullptr, 0, nullptr, 0, nullptr, 0, 0};
 
 namespace exptools_bash {
 
 bool shell_interrupted() { return (errflag & ERRFLAG_INT) != 0; }
 
 }  // namespace exptools_bash
-
-// The module's entries, which zsh looks up by these names.
-extern "C" {
-[[gnu::visibility("default")]] int setup_(Module) { return 0; }
-[[gnu::visibility("default")]] int features_(Module module, char*** names) {
-  *names = featuresarray(module, &module_features);
-  return 0;
-}
-[[gnu::visibility("default")]] int enables_(Module module, int** enables) {
-  return handlefeatures(module, &module_features, enables);
-}
-[[gnu::visibility("default")]] int boot_(Module) { return 0; }
-[[gnu::visibility("default")]] int cleanup_(Module module) { return setfeatureenables(module, &module_features, nullptr); }
-[[gnu::visibility("default")]] int finish_(Module) { return 0; }
-}
