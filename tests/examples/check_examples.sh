@@ -19,7 +19,9 @@
 # that loads a bash builtin (enable -f) runs under bash instead, with
 # BASH_LOADABLES_PATH at BIN_DIR/lib/bash, and is skipped where bash cannot
 # load the builtins there: where they are not built, or are built for the
-# sanitizers, whose runtime bash does not have.
+# sanitizers, whose runtime bash does not have. One that loads the zsh
+# module (zmodload exptools/exptools) runs under zsh, with BIN_DIR/lib/zsh
+# first in module_path, and is skipped likewise where zsh cannot load it.
 set -uo pipefail
 bin=$(cd "${1:?usage: check_examples.sh BIN_DIR FILE...}" && pwd)
 shift
@@ -41,6 +43,10 @@ examples=0
 skipped=0
 builtins_load=
 BASH_LOADABLES_PATH=$bin/lib/bash bash -c 'enable -f exp exp' 2>/dev/null && builtins_load=1
+# zsh reads no module path from the environment: the command sets it first.
+zsh_prelude="module_path=('$bin/lib/zsh' \$module_path); "
+module_loads=
+command -v zsh >/dev/null && zsh -fc "${zsh_prelude}zmodload exptools/exptools" 2>/dev/null && module_loads=1
 
 # The code blocks of a file as lines "N<TAB>code<TAB>TEXT" and "N<TAB>end".
 blocks() {
@@ -70,20 +76,28 @@ blocks() {
 command=
 flush() {
   [ -n "$command" ] || return 0
-  local shell=sh
-  if [[ $command == *"enable -f "* ]]; then
+  local shell=(sh) prelude=
+  if [[ $command == *"zmodload exptools/exptools"* ]]; then
+    if [ -z "$module_loads" ]; then
+      echo "$file:$line: skipped, zsh cannot load the module of $bin/lib/zsh: \$ $command"
+      skipped=$((skipped + 1))
+      command=
+      return 0
+    fi
+    shell=(zsh -f) prelude=$zsh_prelude
+  elif [[ $command == *"enable -f "* ]]; then
     if [ -z "$builtins_load" ]; then
       echo "$file:$line: skipped, bash cannot load the builtins of $bin/lib/bash: \$ $command"
       skipped=$((skipped + 1))
       command=
       return 0
     fi
-    shell=bash
+    shell=(bash)
   fi
   examples=$((examples + 1))
   local want_status=0 status actual want prefix=
   [[ $command =~ \#.*status\ ([0-9]+) ]] && want_status=${BASH_REMATCH[1]}
-  (cd "$work/run" && PATH="$bin:$PATH" BASH_LOADABLES_PATH="$bin/lib/bash" "$shell" -c "$command" >"$work/out" 2>&1 </dev/null)
+  (cd "$work/run" && PATH="$bin:$PATH" BASH_LOADABLES_PATH="$bin/lib/bash" "${shell[@]}" -c "$prelude$command" >"$work/out" 2>&1 </dev/null)
   status=$?
   actual=$(tr -d '\r' <"$work/out")
   want=$(printf '%s' "$expected")
@@ -133,5 +147,5 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 [ "$examples" -gt 0 ] || { echo "examples: no examples found in $*" >&2; exit 1; }
-[ "$skipped" -eq 0 ] || echo "examples: $skipped skipped, which load a bash builtin that bash cannot load here"
+[ "$skipped" -eq 0 ] || echo "examples: $skipped skipped, which load a builtin that the shell cannot load here"
 echo "examples: all $examples examples match the programs"
