@@ -8,8 +8,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "bash/shell_boundary.hpp"
 #include "bash/command_line.hpp"
+#include "bash/shell_boundary.hpp"
 #include "zsh/module_entries.hpp"
 
 // The programs' entries, their main.cpp, under the names the module's build

@@ -16,6 +16,8 @@ extern "C" {
 }
 [[gnu::visibility("default")]] int boot_(Module) { return 0; }
 // The builtins are taken out of the shell before the module goes.
-[[gnu::visibility("default")]] int cleanup_(Module module) { return setfeatureenables(module, &module_features, nullptr); }
+[[gnu::visibility("default")]] int cleanup_(Module module) {
+  return setfeatureenables(module, &module_features, nullptr);
+}
 [[gnu::visibility("default")]] int finish_(Module) { return 0; }
 }

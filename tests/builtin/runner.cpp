@@ -126,7 +126,8 @@ std::string without_call_line(ShellKind kind, std::string err) {
   const std::string line =
       std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(call), '\n') + 1);
   const auto replace_all = [&err](const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = err.find(from, at)) != std::string::npos; at += to.size()) err.replace(at, from.size(), to);
+    for (std::size_t at = 0; (at = err.find(from, at)) != std::string::npos; at += to.size())
+      err.replace(at, from.size(), to);
   };
   if (kind == ShellKind::bash) {
     replace_all("bash: line " + line + ": ", "bash: ");
@@ -190,16 +191,18 @@ Surroundings read_surroundings(const cases::Fields& words) {
   return s;
 }
 
-// The smallest stack the shell itself runs in reliably: below it, bash
-// crashes now and then before the builtin is called, as the kernel's random
-// gap at the stack's top leaves it more or less room.
-constexpr rlim_t shell_stack = 32 * 1024;
+// The smallest stack the shell itself runs in reliably: below it, the shell
+// crashes now and then before or after the builtin's call, as the kernel's
+// random gap at the stack's top leaves it more or less room. zsh with the
+// AddressSanitizer runtime preloaded, whose interceptors take more of its
+// stack, crashes so in one run of ten at 32 KiB.
+rlim_t shell_stack(ShellKind kind, bool sanitized) { return (kind == ShellKind::zsh && sanitized ? 48 : 32) * 1024; }
 
 // Why a row cannot run in a shell of this build, or "". The shell maps more
 // than any row's address-space limit before it loads the builtin. With
 // coverage counters, the builtin's are written out when the shell ends, past
 // the row's file-size limit.
-std::string unfit(const Surroundings& where, bool coverage) {
+std::string unfit(const Surroundings& where, bool coverage, rlim_t shell_stack) {
   if (where.at_edge) return "the edge of the stack, which the programs' runner finds for a program";
   if (where.stdout_is == "eventfd" || where.stdout_is == "dgram")
     return "a standard output (" + where.stdout_is + ") that only the programs' runner makes";
@@ -479,7 +482,10 @@ class Case : public testing::Test {
         << row_.at << ": no signal of the runner's is named in " << row_.status;
     if (where.interactive && !has_terminals())
       GTEST_SKIP() << row_.at << ": no terminal can be opened here (/dev/ptmx)";
-    if (const std::string why = unfit(where, shell_.coverage); !why.empty()) GTEST_SKIP() << row_.at << ": " << why;
+    if (const std::string why =
+            unfit(where, shell_.coverage, shell_stack(shell_.kind, !shell_.sanitizer_runtime.empty()));
+        !why.empty())
+      GTEST_SKIP() << row_.at << ": " << why;
 
     if (where.may_not_start()) {
       // As for a program: the probe runs without randomisation, and once
@@ -568,7 +574,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   shell.path = argv[1];
-  if (std::string_view(shell.path).substr(shell.path.find_last_of('/') + 1).starts_with("zsh")) shell.kind = ShellKind::zsh;
+  if (std::string_view(shell.path).substr(shell.path.find_last_of('/') + 1).starts_with("zsh"))
+    shell.kind = ShellKind::zsh;
   shell.loadables = argv[2];
   const std::string program = argv[3];
   const std::string case_path = argv[4];
