@@ -4,11 +4,17 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bash/command_line.hpp"
-#include "bash/shell_boundary.hpp"
+#include "shell/command_line.hpp"
+#include "shell/shell_boundary.hpp"
 
 namespace exptools_bash {
 namespace {
+
+using exptools_shell::begin_call;
+using exptools_shell::cannot_run;
+using exptools_shell::Capture;
+using exptools_shell::CommandLine;
+using exptools_shell::end_call;
 
 // Whether the word is a NAME that printf -v would take, an array element
 // included; where it is not, bash's own message says so.
@@ -74,8 +80,6 @@ int call(WORD_LIST* words, ProgramEntry program, const char* name) {
 
 }  // namespace
 
-bool shell_interrupted() { return interrupt_state != 0 || terminating_signal != 0; }
-
 int run(WORD_LIST* words, ProgramEntry program, const char* name) {
   const int status = call(words, program, name);
   // An interrupt or a terminating signal that came during the call is acted
@@ -86,3 +90,5 @@ int run(WORD_LIST* words, ProgramEntry program, const char* name) {
 }
 
 }  // namespace exptools_bash
+
+bool exptools_shell::shell_interrupted() { return interrupt_state != 0 || terminating_signal != 0; }

@@ -5,15 +5,11 @@
 #pragma once
 
 #include "bash/bash_api.hpp"
+#include "shell/program.hpp"
 
 namespace exptools_bash {
 
-// A program's entry: main, as the builtin's build names it.
-using ProgramEntry = int (*)(int argc, char** argv);
-
-// The status for a command line that cannot be laid out for the program, for
-// want of memory: the shell's status for a command that it cannot run.
-inline constexpr int cannot_run = 126;
+using exptools_shell::ProgramEntry;
 
 // Runs the program named name on the builtin's words and returns its exit
 // status. One option comes before them: "-v NAME" as the first two words,

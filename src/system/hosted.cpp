@@ -2,7 +2,7 @@
 // The system boundary over the C library, for every system that has one: the
 // calls that are the same wherever the code runs, in a process of its own or
 // as a builtin inside a shell. The write and the write signals, which differ,
-// are in hosted_process.cpp and in the builtins' system_shell.cpp.
+// are in hosted_process.cpp and in the builtins' shell/system_shell.cpp.
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/uio.h>

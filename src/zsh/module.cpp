@@ -8,8 +8,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "bash/command_line.hpp"
-#include "bash/shell_boundary.hpp"
+#include "shell/command_line.hpp"
+#include "shell/program.hpp"
+#include "shell/shell_boundary.hpp"
 #include "zsh/module_entries.hpp"
 
 // The programs' entries, their main.cpp, under the names the module's build
@@ -22,7 +23,7 @@ namespace {
 
 struct Program {
   const char* name;
-  int (*entry)(int argc, char** argv);
+  exptools_shell::ProgramEntry entry;
 };
 
 // A builtin's funcid is its program's index here.
@@ -31,10 +32,6 @@ constexpr Program programs[] = {
     {"stackexp", exptools_stackexp_main},
     {"miniexp", exptools_miniexp_main},
 };
-
-// The status for a command line that cannot be laid out for the program, for
-// want of memory: the shell's status for a command that it cannot run.
-constexpr int cannot_run = 126;
 
 // The status for a NAME that cannot be set, as for a builtin's misuse.
 constexpr int cannot_set = 2;
@@ -77,17 +74,17 @@ int call(char* builtin_name, char** words, const Program& program) {
   // for, up to a NUL, as it would read them from exec. The words are the
   // shell's copies for this command.
   for (char** word = words; *word != nullptr; ++word) unmetafy(*word, nullptr);
-  const exptools_bash::CommandLine line(program.name, [words](const auto& each) {
+  const exptools_shell::CommandLine line(program.name, [words](const auto& each) {
     for (char** word = words; *word != nullptr; ++word) each(*word);
   });
   if (!line.laid_out()) {
     zwarnnam(builtin_name, "%e", ENOMEM);
-    return cannot_run;
+    return exptools_shell::cannot_run;
   }
-  exptools_bash::Capture capture;
-  exptools_bash::begin_call(parameter != nullptr ? &capture : nullptr);
+  exptools_shell::Capture capture;
+  exptools_shell::begin_call(parameter != nullptr ? &capture : nullptr);
   const int status = program.entry(line.argc(), line.argv());
-  exptools_bash::end_call();
+  exptools_shell::end_call();
   if (parameter == nullptr) return status;
   return assign(parameter, capture.c_str()) ? status : cannot_set;
 }
@@ -106,8 +103,4 @@ static_assert(std::size(builtins) == std::size(programs));
 
 features exptools_zsh::module_features = {builtins, std::size(builtins), nullptr, 0, nullptr, 0, nullptr, 0, 0};
 
-namespace exptools_bash {
-
-bool shell_interrupted() { return (errflag & ERRFLAG_INT) != 0; }
-
-}  // namespace exptools_bash
+bool exptools_shell::shell_interrupted() { return (errflag & ERRFLAG_INT) != 0; }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: ISC
-#include "bash/command_line.hpp"
+#include "shell/command_line.hpp"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 
-namespace exptools_bash {
+namespace exptools_shell {
 
 CommandLine::~CommandLine() { std::free(heap_); }
 
@@ -41,4 +41,4 @@ void CommandLine::finish() {
   argc_ = static_cast<int>(count_);
 }
 
-}  // namespace exptools_bash
+}  // namespace exptools_shell

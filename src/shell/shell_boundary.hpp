@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-namespace exptools_bash {
+namespace exptools_shell {
 
 // The bytes that a program writes to standard output under -v. A short text
 // fits in the object; a longer one takes memory from the C library.
@@ -56,4 +56,4 @@ void end_call();
 // as the shell that runs the builtin tells: defined by each shell's builtin.
 bool shell_interrupted();
 
-}  // namespace exptools_bash
+}  // namespace exptools_shell

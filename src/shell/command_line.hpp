@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace exptools_bash {
+namespace exptools_shell {
 
 class CommandLine {
  public:
@@ -55,4 +55,4 @@ class CommandLine {
   char inline_bytes_[inline_bytes];
 };
 
-}  // namespace exptools_bash
+}  // namespace exptools_shell

@@ -16,10 +16,10 @@
 #include <ctime>
 #include <iterator>
 
-#include "bash/shell_boundary.hpp"
+#include "shell/shell_boundary.hpp"
 #include "system/system.hpp"
 
-namespace exptools_bash {
+namespace exptools_shell {
 namespace {
 
 // The signals that a failing write raises, each with the error number that
@@ -63,9 +63,9 @@ bool pending(int signal) {
 
 // Before the call's first byte to a descriptor of the shell: what the shell
 // has buffered goes first, and the write signals are blocked from then on,
-// where the program asked. (bash flushes its standard output after every
-// command, so its buffer is empty here unless C code that had written to it
-// calls the builtin.) The shell's bytes are flushed under its own mask, as
+// where the program asked. (bash and zsh flush their standard output after
+// every command, so the buffer is empty here unless C code that had written
+// to it calls the builtin.) The shell's bytes are flushed under its own mask, as
 // the shell itself would have flushed them.
 //
 // Blocked, not ignored: ignoring a signal discards one that is pending, and
@@ -164,11 +164,11 @@ void end_call() {
   call = Call{};
 }
 
-}  // namespace exptools_bash
+}  // namespace exptools_shell
 
 namespace sys {
 
-using exptools_bash::call;
+using exptools_shell::call;
 
 std::intptr_t write(int fd, const Piece* pieces, int count) {
   if (fd == 1 && call.capture != nullptr) {
@@ -179,13 +179,13 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
     }
     return total;
   }
-  if (exptools_bash::shell_interrupted()) return -exptools_bash::interrupted_by_user;
-  exptools_bash::prepare_write();
+  if (exptools_shell::shell_interrupted()) return -exptools_shell::interrupted_by_user;
+  exptools_shell::prepare_write();
   const ssize_t written = writev(fd, reinterpret_cast<const iovec*>(pieces), count);
   if (written >= 0) return written;
   const int error = errno;
-  if (error == EINTR && exptools_bash::shell_interrupted()) return -exptools_bash::interrupted_by_user;
-  exptools_bash::note_failure(error);
+  if (error == EINTR && exptools_shell::shell_interrupted()) return -exptools_shell::interrupted_by_user;
+  exptools_shell::note_failure(error);
   return -error;
 }
 
