@@ -76,23 +76,20 @@ blocks() {
 command=
 flush() {
   [ -n "$command" ] || return 0
-  local shell=(sh) prelude=
+  # The shell that runs the command, and why it cannot, where it cannot.
+  local shell=(sh) prelude= unloadable=
   if [[ $command == *"zmodload exptools/exptools"* ]]; then
-    if [ -z "$module_loads" ]; then
-      echo "$file:$line: skipped, zsh cannot load the module of $bin/lib/zsh: \$ $command"
-      skipped=$((skipped + 1))
-      command=
-      return 0
-    fi
     shell=(zsh -f) prelude=$zsh_prelude
+    [ -n "$module_loads" ] || unloadable="zsh cannot load the module of $bin/lib/zsh"
   elif [[ $command == *"enable -f "* ]]; then
-    if [ -z "$builtins_load" ]; then
-      echo "$file:$line: skipped, bash cannot load the builtins of $bin/lib/bash: \$ $command"
-      skipped=$((skipped + 1))
-      command=
-      return 0
-    fi
     shell=(bash)
+    [ -n "$builtins_load" ] || unloadable="bash cannot load the builtins of $bin/lib/bash"
+  fi
+  if [ -n "$unloadable" ]; then
+    echo "$file:$line: skipped, $unloadable: \$ $command"
+    skipped=$((skipped + 1))
+    command=
+    return 0
   fi
   examples=$((examples + 1))
   local want_status=0 status actual want prefix=
