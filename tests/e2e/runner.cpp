@@ -72,6 +72,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -183,6 +184,12 @@ constexpr Unfit unfit_surroundings[] = {
     {"--emulator", "nofile", "an open-file limit through the emulator, which must open the program to load it"},
     {"--emulator", "nogetrlimit", "a getrlimit that fails through the emulator, which refuses seccomp filters"},
     {"--emulator", "noprlimit", "a prlimit64 that fails through the emulator, which refuses seccomp filters"},
+    // The runner's emulator turns the count it reads from an eventfd into the
+    // guest's order, but the program's, another emulator that does not know
+    // the descriptor for one, writes its bytes as they are: on a big-endian
+    // processor they come back reversed. (A key that no word has, elsewhere.)
+    {"--emulator", std::endian::native == std::endian::big ? "eventfd" : "",
+     "an eventfd through the emulator on a big-endian processor, whose count only the runner's emulator converts"},
 };
 
 bool is_build_flag(std::string_view flag) {
