@@ -23,7 +23,7 @@
 // Surroundings are the end-to-end tables' words (pipe, file, full, closed,
 // gone, stack=K, fsize=B, as=K, nofile=N, stop, nonblocking, env=B, envs=N,
 // norandom, nogetrlimit, noprlimit, runs=N), which here are the shell's, and
-// four more; rows with the program runner's eventfd, dgram or edge are
+// five more; rows with the program runner's eventfd, dgram or edge are
 // skipped.
 //   blocked   the shell starts with SIGPIPE and SIGXFSZ blocked, as a parent
 //             may leave them

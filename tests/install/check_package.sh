@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
 # Builds the Debian package with the package workflow and checks it: it has
-# the version the tree builds, the three programs and their man pages are in it (and the bash builtins, with the
-# package's dependency on the C library, where they are built), a second
+# the version the tree builds, the three programs and their man pages are in
+# it (and the bash builtins, with the package's dependency on the C library,
+# and the zsh module, where they are built), a second
 # build of the same sources in another folder, later, gives the same bytes,
 # and lintian finds no error or warning. Without lintian on the machine the
 # check is skipped (status 77).
@@ -13,17 +14,18 @@ source=${1:?usage: check_package.sh SOURCE_DIR}
 command -v lintian >/dev/null || { echo "lintian is not installed (apt-get install lintian)"; exit 77; }
 cd "$source"
 cmake --workflow --preset package >/dev/null
-deb=$(ls build/release/exptools_*.deb)
+# The version the tree builds ("+dev" between releases) names the package,
+# so a package of another version left in the folder is not the one checked.
+version=$(sed -n 's/^EXPTOOLS_VERSION:[A-Z]*=//p' build/release/CMakeCache.txt)
+deb=build/release/exptools_${version}_$(dpkg --print-architecture).deb
+[ -e "$deb" ] || { echo "the package workflow made no $deb:" build/release/exptools_*.deb; exit 1; }
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/exp usr/bin/stackexp usr/bin/miniexp \
   usr/share/man/man1/exp.1.gz usr/share/man/man1/stackexp.1.gz usr/share/man/man1/miniexp.1.gz \
   usr/share/lintian/overrides/exptools; do
   grep -q " ./$file\$" <<<"$contents" || { echo "$deb lacks $file"; exit 1; }
 done
-# The version the tree builds ("+dev" between releases), in the package's
-# name, its Version field and its changelog's top entry.
-version=$(sed -n 's/^EXPTOOLS_VERSION:[A-Z]*=//p' build/release/CMakeCache.txt)
-[ "$deb" = "build/release/exptools_${version}_amd64.deb" ] || { echo "$deb is not exptools_${version}_amd64.deb"; exit 1; }
+# The version, in the package's Version field and its changelog's top entry.
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "$deb's Version is not $version"; exit 1; }
 top=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/exptools/changelog.gz | gzip -dc | head -1)
 [[ $top == "exptools ($version) "* ]] || { echo "$deb's changelog begins '$top', not with version $version"; exit 1; }
@@ -43,10 +45,10 @@ if [ -e build/release/lib/zsh/exptools/exptools.so ]; then
   module_dir=$(zsh -fc 'print -r -- ${module_path[1]}')
   grep -q "^-rw-r--r-- .* .$module_dir/exptools/exptools.so\$" <<<"$contents" ||
     { echo "$deb lacks $module_dir/exptools/exptools.so, or makes it executable"; exit 1; }
-  version=$(zsh -fc 'print -r -- $ZSH_VERSION')
+  zsh_version=$(zsh -fc 'print -r -- $ZSH_VERSION')
   breaks=$(dpkg-deb -f "$deb" Breaks)
-  [ "$breaks" = "zsh (<< $version), zsh (>= $version.0~)" ] ||
-    { echo "$deb breaks '$breaks', not every zsh but $version"; exit 1; }
+  [ "$breaks" = "zsh (<< $zsh_version), zsh (>= $zsh_version.0~)" ] ||
+    { echo "$deb breaks '$breaks', not every zsh but $zsh_version"; exit 1; }
 fi
 # The same commit, built again elsewhere and later, gives the same package.
 again=$(mktemp -d)
