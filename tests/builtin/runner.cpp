@@ -523,7 +523,10 @@ class Case : public testing::Test {
  private:
   void check(const Outcome& o, const Surroundings& where) {
     ASSERT_EQ(o.failure, "");
-    EXPECT_EQ(cases::escaped(without_call_line(shell_.kind, o.err)), cases::escaped(row_.err)) << "standard error";
+    // An output that differs is shown where it first differs, with a little
+    // of each side around it, as the program runner shows it.
+    if (const std::string d = cases::difference(without_call_line(shell_.kind, o.err), row_.err); !d.empty())
+      ADD_FAILURE() << "standard error differs " << d;
     EXPECT_LT(o.max_rss_kib, surroundings::max_rss_kib) << "memory held, KiB";
     if (where.interrupt) {
       EXPECT_LT(o.out.size(), row_.out.size()) << "the interrupted write went on to its end";
@@ -541,7 +544,8 @@ class Case : public testing::Test {
     ASSERT_FALSE(report.status.empty()) << "the shell's report: " << cases::escaped(o.report);
     EXPECT_EQ(report.status, row_.status) << "status";
     if (!where.interrupt) {
-      EXPECT_EQ(cases::escaped(o.out), cases::escaped(row_.out)) << "standard output";
+      if (const std::string d = cases::difference(o.out, row_.out); !d.empty())
+        ADD_FAILURE() << "standard output differs " << d;
     }
     EXPECT_EQ(report.signals_after, report.signals_before) << "the shell's signals, after the call and before";
     if (row_.checks_r) {
