@@ -2,7 +2,8 @@
 // Runs a built program once for each row of a case file and compares its
 // standard output, standard error and exit status byte for byte.
 //
-//   e2e_runner PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND] [gtest flags]
+//   e2e_runner PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND]
+//              [--launcher=LAUNCHER] [gtest flags]
 //
 // Columns of a row:
 //   arguments | exit status | standard output | standard error | surroundings
@@ -45,6 +46,9 @@
 //             both words nothing says what the stack's limit is
 //   runs=N    the row runs N times, for surroundings whose outcome depends
 //             on the layout the kernel chose
+//   windows   a row of Windows' own (tests/windows/): its first column, joined
+//             by single spaces, is the whole command line, the program's
+//             name included, and what it expects is what Windows gives
 // A row that sets a stack limit, an environment, norandom, nogetrlimit or
 // noprlimit first runs the program on "1" in the same surroundings, padded
 // with blanks to the length of the row's arguments (which take the stack
@@ -64,6 +68,16 @@
 // --emulator=/usr/bin/qemu-aarch64-static: COMMAND's blank-separated words
 // before the program), and the rows that the emulator cannot hold are skipped
 // in the same way.
+//
+// A program for Windows is started through a launcher (--launcher=LAUNCHER,
+// tests/windows/launcher.cpp, itself run by the emulator, Wine), which reads
+// the command line from a file: the program's file name and the row's
+// arguments joined by single spaces, so that the program gets every byte as
+// the row has it. Windows holds no NUL in a command line and none longer
+// than 32,767 characters; a row that needs either, or Linux's surroundings
+// (limits, signals, the environment, seccomp, non-blocking pipes), is
+// skipped, and says why. A failed write ends there with Windows' own code,
+// so only the Windows rows hold those.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/eventfd.h>
@@ -78,6 +92,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -146,12 +161,20 @@ bool open_datagram_sockets(int ends[2]) {
          setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest) == 0;
 }
 
-// What a row's program runs in: its last column, the shared words only.
-using Surroundings = surroundings::Common;
+// What a row's program runs in: its last column, the shared words and the
+// runner's own.
+
+struct Surroundings : surroundings::Common {
+  bool windows_row = false;
+};
 
 Surroundings read_surroundings(const cases::Fields& words) {
   Surroundings s;
-  surroundings::read_words(words, s);
+  surroundings::read_words(words, s, [&s](const surroundings::Word& w) {
+    if (w.text != "windows") return false;
+    s.windows_row = true;
+    return true;
+  });
   if ((s.stop_in_write || s.nonblocking) && s.stdout_is != "pipe")
     s.error = "stop and nonblocking need standard output to be a pipe";
   return s;
@@ -179,6 +202,20 @@ constexpr Unfit unfit_surroundings[] = {
     {"--coverage", "nofile", "an open-file limit with coverage counters, whose programs load libraries"},
     {"--coverage", "as", "an address-space limit with coverage counters, which libgcov needs memory to write"},
     {"--coverage", "fsize", "a file-size limit with coverage counters, which libgcov cannot write past"},
+    {"--launcher", "stack", "a stack limit, which Windows does not have: its programs reserve their stack when linked"},
+    {"--launcher", "as", "an address-space limit, which Windows does not have"},
+    {"--launcher", "nofile", "an open-file limit, which Windows does not have"},
+    {"--launcher", "fsize", "a file-size limit, which Windows does not have"},
+    {"--launcher", "nogetrlimit", "a getrlimit that fails, which a Windows program never calls"},
+    {"--launcher", "noprlimit", "a prlimit64 that fails, which a Windows program never calls"},
+    {"--launcher", "env", "an environment of a given size, which takes no room on a Windows program's stack"},
+    {"--launcher", "envs", "an environment of a given count, which a Windows program never walks"},
+    {"--launcher", "edge", "the largest environment that lets a program start, on Linux's stack"},
+    {"--launcher", "norandom", "no address-space randomisation, a Linux personality"},
+    {"--launcher", "stop", "a stop and continue, which are Linux's signals"},
+    {"--launcher", "nonblocking", "a non-blocking pipe, which a Windows program's handle never is"},
+    {"--launcher", "eventfd", "an eventfd, which is Linux's"},
+    {"--launcher", "dgram", "a datagram socket for standard output, whose sends are sized by Linux"},
     {"--emulator", "stack", "a stack limit through the emulator, which lays out and sizes the program's stack itself"},
     {"--emulator", "as", "an address-space limit through the emulator, which it would hold to its own memory"},
     {"--emulator", "nofile", "an open-file limit through the emulator, which must open the program to load it"},
@@ -191,6 +228,17 @@ constexpr Unfit unfit_surroundings[] = {
     {"--emulator", std::endian::native == std::endian::big ? "eventfd" : "",
      "an eventfd through the emulator on a big-endian processor, whose count only the runner's emulator converts"},
 };
+
+// The longest command line that Windows holds, in characters, its NUL not
+// counted.
+constexpr std::size_t windows_line_limit = 32767 - 1;
+
+// The Windows name of a file of this machine: Wine's drive Z: is its root.
+std::string windows_path(const std::string& path) {
+  std::string name = "Z:" + path;
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
 
 bool is_build_flag(std::string_view flag) {
   return std::any_of(std::begin(unfit_surroundings), std::end(unfit_surroundings),
@@ -311,6 +359,33 @@ std::string describe(const std::vector<std::string>& arguments) {
   return arguments.empty() ? "(no arguments)" : surroundings::shown_words(arguments);
 }
 
+std::string joined_by_spaces(const std::vector<std::string>& words) {
+  std::string line;
+  for (std::size_t i = 0; i < words.size(); ++i) line += (i == 0 ? "" : " ") + words[i];
+  return line;
+}
+
+// The file that hands the launcher a command line, removed with this.
+class LineFile {
+ public:
+  // Writes the line; path() is empty where it could not be written.
+  explicit LineFile(const std::string& line) {
+    const int fd = mkstemp(name_);
+    if (fd < 0) return;
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    close(fd);
+    if (written) path_ = name_;
+  }
+  ~LineFile() { unlink(name_); }
+  LineFile(const LineFile&) = delete;
+  LineFile& operator=(const LineFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  char name_[32] = "/tmp/e2e_runner_line_XXXXXX";
+  std::string path_;
+};
+
 class Case : public testing::Test {
  public:
   Case(std::vector<std::string> command, std::string case_path, std::string case_file, cases::Row row,
@@ -330,6 +405,11 @@ class Case : public testing::Test {
     ASSERT_FALSE(status.empty()) << at << ": no exit status";
     if (const std::string why = unfit(builds_, read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
     if (const std::string why = above_hard_limit(read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
+    const bool launched = std::find(builds_.begin(), builds_.end(), "--launcher") != builds_.end();
+    if (read_where.windows_row && !launched) GTEST_SKIP() << at << ": a row of Windows' own, for the launcher";
+    const std::string& stdout_is = read_where.stdout_is;
+    if (launched && !read_where.windows_row && (stdout_is == "full" || stdout_is == "closed" || stdout_is == "gone"))
+      GTEST_SKIP() << at << ": a failed write, which ends with Windows' own code there (the Windows rows hold it)";
 
     Surroundings where = read_where;
     if (where.may_not_start())
@@ -338,8 +418,27 @@ class Case : public testing::Test {
     // A run that differs from the row is one failure at the row's file and
     // line, which says each way it differs once: for an output, where it
     // first differs, with a little of each side around it.
+    // Through the launcher the program's one argument is the file that holds
+    // its command line: its file name and the row's arguments, or for a
+    // Windows row the arguments alone.
+    std::vector<std::string> handed = arguments;
+    std::unique_ptr<LineFile> line_file;
+    if (launched) {
+      const std::string& program = command_.back();
+      std::vector<std::string> words = arguments;
+      if (!where.windows_row) words.insert(words.begin(), program.substr(program.find_last_of('\\') + 1));
+      const std::string line = joined_by_spaces(words);
+      if (line.find('\0') != std::string::npos)
+        GTEST_SKIP() << at << ": a NUL, which a Windows command line cannot hold";
+      if (line.size() > windows_line_limit)
+        GTEST_SKIP() << at << ": a command line of " << line.size() << " characters, over Windows' limit of 32,767";
+      line_file = std::make_unique<LineFile>(line);
+      ASSERT_NE(line_file->path(), "") << at << ": the command line could not be written for the launcher";
+      handed = {windows_path(line_file->path())};
+    }
+
     for (int i = 1; i <= where.runs; ++i) {
-      const Outcome o = run(command_, arguments, where);
+      const Outcome o = run(command_, handed, where);
       std::string differences;
       if (!o.failure.empty()) differences += "\n  " + o.failure;
       if (o.status != std::stoi(status))
@@ -426,9 +525,15 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> builds;
   std::vector<std::string> command;
   constexpr std::string_view emulator_flag = "--emulator=";
+  constexpr std::string_view launcher_flag = "--launcher=";
   bool emulator_named = true;
+  std::string launcher;
   for (int i = 3; i < argc; ++i) {
     std::string_view flag = argv[i];
+    if (flag.starts_with(launcher_flag)) {
+      launcher = flag.substr(launcher_flag.size());
+      flag = "--launcher";
+    }
     if (flag.starts_with(emulator_flag)) {
       std::istringstream words{std::string(flag.substr(emulator_flag.size()))};
       for (std::string word; words >> word;) command.push_back(word);
@@ -437,13 +542,22 @@ int main(int argc, char** argv) {
     }
     builds.push_back(flag);
   }
-  if (argc < 3 || !std::all_of(builds.begin(), builds.end(), is_build_flag) || !emulator_named) {
-    std::fprintf(stderr, "usage: %s PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND] [gtest flags]\n",
+  // The launcher is a Windows program, which the emulator runs.
+  const bool launcher_fits = launcher.empty() || std::find(builds.begin(), builds.end(), "--emulator") != builds.end();
+  if (argc < 3 || !std::all_of(builds.begin(), builds.end(), is_build_flag) || !emulator_named || !launcher_fits) {
+    std::fprintf(stderr,
+                 "usage: %s PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND] [--launcher=LAUNCHER] "
+                 "[gtest flags]\n",
                  argv[0]);
     return 2;
   }
   const std::string program = argv[1];
-  command.push_back(program);
+  if (!launcher.empty()) {
+    command.push_back(launcher);
+    command.push_back(windows_path(program));
+  } else {
+    command.push_back(program);
+  }
   const std::string case_path = argv[2];
   const cases::CaseFile file = cases::read_case_file(case_path);
   if (!file.error.empty()) {

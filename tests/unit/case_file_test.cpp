@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: ISC
 #include "../support/case_file.hpp"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,14 +48,21 @@ TEST(CaseFile, FaultsNameTheirLine) {
   EXPECT_EQ(cases::parse_cases("\"a\"*\n").error, "line 1: '*' needs a count");
 }
 
-// A folder of case files, removed again at the end.
+// A folder of case files of its own, removed again at the end.
 struct Folder {
   Folder() {
-    char name[] = "/tmp/case_file_test_XXXXXX";
-    path = std::string(mkdtemp(name)) + "/";
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    std::random_device random;
+    std::filesystem::path made;
+    do {
+      made = temporary / ("case_file_test_" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(made));
+    path = made.generic_string() + "/";
   }
-  ~Folder() { std::system(("rm -rf " + path).c_str()); }
-  void write(const std::string& file, const std::string& text) const { std::ofstream(path + file) << text; }
+  ~Folder() { std::filesystem::remove_all(path); }
+  void write(const std::string& file, const std::string& text) const {
+    std::ofstream(path + file, std::ios::binary) << text;  // no CR before each line end on Windows
+  }
   std::string path;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: ISC
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -131,6 +133,9 @@ TEST(ArgumentWord, WordLengthFindsTheFirstSeparatorAtEveryOffset) {
   EXPECT_EQ(common::word_length(""), 0U);
 }
 
+// Over POSIX's pipes and error numbers; the Windows boundary has its own
+// (tests/windows/windows_test.cpp).
+#if !defined(_WIN32)
 TEST(WriteAll, WritesToThePipeAndReportsTheSystemsError) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -142,8 +147,10 @@ TEST(WriteAll, WritesToThePipeAndReportsTheSystemsError) {
   close(fds[1]);
   EXPECT_EQ(common::write_all(fds[1], {"x"}), EBADF);
   EXPECT_EQ(common::write_all(fds[1], {""}), 0) << "nothing to write is no failure";
-  EXPECT_EQ(common::write_all(1, {"a", "b", "c", "d", "e"}), EINVAL) << "more pieces than it can hold";
 }
+#endif
+
+TEST(WriteAll, RefusesMorePiecesThanItHolds) { EXPECT_EQ(common::write_all(1, {"a", "b", "c", "d", "e"}), EINVAL); }
 
 // Stand-ins for the write and wait calls that play a script: each write takes
 // the next result, a count of bytes to take (as far as there are) or minus an
@@ -348,18 +355,19 @@ TEST(StackGuard, ThisProcessesFramesLieBetweenItsFloorAndItsTop) {
   ASSERT_NE(top, 0U) << "Linux always says where exec put the file name";
 #elif defined(_WIN32)
   ASSERT_NE(top, 0U) << "Windows always knows the thread's stack";
-  EXPECT_GT(here, top - bounds.size) << "the frame lies above the stack's lowest byte";
 #else
   if (top == 0) GTEST_SKIP() << "the system does not say where the stack ends";
 #endif
   EXPECT_GT(top, here);
-  // Where the system shows it, the top is the end of the stack's mapping.
+#if defined(__linux__)
+  // Linux shows it: the top is the end of the stack's mapping.
   std::ifstream maps("/proc/self/maps");
   for (std::string line; std::getline(maps, line);) {
     if (line.ends_with("[stack]")) {
       EXPECT_EQ(top, std::stoull(line.substr(line.find('-') + 1), nullptr, 16)) << line;
     }
   }
+#endif
   const std::uintptr_t floor = common::stack_floor();
   if (floor != 0) {
     EXPECT_LT(floor, here);

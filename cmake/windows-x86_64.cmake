@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: ISC
+# Cross build for Windows on x86-64: Debian's g++-mingw-w64-x86-64, its -posix
+# compiler (GoogleTest needs std::mutex, which the win32-threads one lacks),
+# and the tests under Wine. The programs link no C run-time (src/system's
+# windows.cpp); the tests link mingw's, statically.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(exptools_triple x86_64-w64-mingw32)
+set(exptools_packages g++-mingw-w64-x86-64 wine wine64)
+set(exptools_description "Windows on x86-64, over kernel32 alone, with the tests under Wine")
+set(exptools_debian_architecture -)
+set(exptools_qemu -)
+set(CMAKE_C_COMPILER ${exptools_triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${exptools_triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${exptools_triple}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${exptools_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Every program static, the tests too: Wine then needs no DLL of the compiler's.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# Wine runs what is built, in a prefix of the build's own (tests/windows):
+# the emulator is a script there that sets the prefix, no debug output and a
+# pinned locale, before the command it is given.
+find_program(EXPTOOLS_WINE_PROGRAM wine)
+if(NOT EXPTOOLS_WINE_PROGRAM)
+  message(FATAL_ERROR "wine, which runs the tests, is not installed (Debian: wine and wine64)")
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine/in-prefix ${EXPTOOLS_WINE_PROGRAM})

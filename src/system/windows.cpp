@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: ISC
+// The system boundary for Windows, over kernel32 alone: no C run-time, whose
+// start-up and stdio these programs do not need. The process entry is in
+// windows_entry.cpp.
+//
+// Bytes go out as they are, with no translation of line ends or code pages:
+// a console shows them in its own code page, a file or a pipe gets them
+// unchanged.
+#define WIN32_LEAN_AND_MEAN
+#define _WIN32_WINNT 0x0602  // Windows 8, which has GetCurrentThreadStackLimits
+#include <windows.h>
+
+#include <cstdint>
+
+#include "system/system.hpp"
+#include "system/windows.hpp"
+
+namespace sys {
+namespace {
+
+// The standard handle of a descriptor: 0, 1 and 2 are standard input,
+// output and error; null for any other, and where the process has none.
+HANDLE handle_of(int fd) {
+  if (fd < 0 || fd > 2) return nullptr;
+  const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE - static_cast<DWORD>(fd));
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+}  // namespace
+
+// One WriteFile for each piece, as Windows has no gathered write: what was
+// written so far is returned at the first piece that is not written whole,
+// so that the caller goes on from there.
+std::intptr_t write(int fd, const Piece* pieces, int count) {
+  const HANDLE handle = handle_of(fd);
+  if (handle == nullptr) return windows::failed_write(ERROR_INVALID_HANDLE);
+  std::intptr_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    // A piece longer than a DWORD counts is written in parts, as a partial write.
+    const DWORD size = pieces[i].size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(pieces[i].size);
+    DWORD written = 0;
+    if (!WriteFile(handle, pieces[i].data, size, &written, nullptr))
+      return total > 0 ? total : windows::failed_write(GetLastError());
+    total += written;
+    if (written < pieces[i].size) break;
+  }
+  return total;
+}
+
+// No handle of these programs is ever non-blocking: a write waits itself.
+int wait_writable(int) { return 0; }
+
+// Windows raises nothing for a failing write: the write returns the code.
+void ignore_write_signals() {}
+
+StackBounds stack_bounds() {
+  ULONG_PTR low = 0;
+  ULONG_PTR high = 0;
+  GetCurrentThreadStackLimits(&low, &high);
+  return {high, high - low};
+}
+
+}  // namespace sys
