@@ -47,8 +47,9 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
   return total;
 }
 
-// No handle of these programs is ever non-blocking: a write waits itself.
-int wait_writable(int) { return 0; }
+// A write here waits itself: no handle of these programs is non-blocking,
+// and no write returns the code that would have the writer wait.
+int wait_writable(int, int) { return 0; }
 
 // Windows raises nothing for a failing write: the write returns the code.
 void ignore_write_signals() {}
