@@ -8,18 +8,10 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${exptools_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${exptools_triple}-g++)
 
-# Headers, libraries and packages of the target only; programs of the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${exptools_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Every program of the build is static, the tests too: the emulator then needs
-# no copy of the target's dynamic loader and libraries (qemu's -L), and a
-# program that the host's kernel runs itself (i686 on x86-64) needs none of
-# the host's.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The target's root, and static programs: the emulator then needs no copy of
+# the target's dynamic loader and libraries (qemu's -L), and a program that
+# the host's kernel runs itself (i686 on x86-64) needs none of the host's.
+include(${CMAKE_CURRENT_LIST_DIR}/cross-root.cmake)
 
 # The Debian package is for the target: CPack would otherwise ask dpkg for
 # the host's architecture.

@@ -14,14 +14,9 @@ set(CMAKE_C_COMPILER ${exptools_triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${exptools_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${exptools_triple}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${exptools_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Every program static, the tests too: Wine then needs no DLL of the compiler's.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The target's root, and static programs: Wine then needs no DLL of the
+# compiler's.
+include(${CMAKE_CURRENT_LIST_DIR}/cross-root.cmake)
 
 # Wine runs what is built, in a prefix of the build's own (tests/windows):
 # the emulator is a script there that sets the prefix, no debug output and a
