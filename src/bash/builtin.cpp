@@ -2,6 +2,8 @@
 #include "bash/builtin.hpp"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/command_line.hpp"
@@ -71,9 +73,9 @@ int call(WORD_LIST* words, ProgramEntry program, const char* name) {
       builtin_error("%s", std::strerror(ENOMEM));
       return cannot_run;
     }
-    begin_call(variable != nullptr ? &capture : nullptr);
+    const exptools_shell::CallState interrupted = begin_call(variable != nullptr ? &capture : nullptr);
     status = program(line.argc(), line.argv());
-    end_call();
+    end_call(interrupted);
   }
   return variable != nullptr ? assign(variable, bind_flags, status) : status;
 }
@@ -92,3 +94,9 @@ int run(WORD_LIST* words, ProgramEntry program, const char* name) {
 }  // namespace exptools_bash
 
 bool exptools_shell::shell_interrupted() { return interrupt_state != 0 || terminating_signal != 0; }
+
+// bash runs its traps between commands, never inside its signal handlers, so
+// the C library's heap is the builtin's as it stands.
+void* exptools_shell::shell_allocate(std::size_t size) { return std::malloc(size); }
+void* exptools_shell::shell_reallocate(void* block, std::size_t size) { return std::realloc(block, size); }
+void exptools_shell::shell_free(void* block) { std::free(block); }

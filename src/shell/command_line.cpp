@@ -2,13 +2,14 @@
 #include "shell/command_line.hpp"
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
+#include "shell/shell_boundary.hpp"
+
 namespace exptools_shell {
 
-CommandLine::~CommandLine() { std::free(heap_); }
+CommandLine::~CommandLine() { shell_free(heap_); }
 
 void CommandLine::measure(const char* argument) {
   ++count_;
@@ -20,8 +21,8 @@ bool CommandLine::reserve() {
   vector_ = inline_vector_;
   line_ = inline_bytes_;
   if (count_ + 1 > std::size(inline_vector_) || bytes_ > sizeof inline_bytes_) {
-    // malloc's block is aligned for the pointers, which come first.
-    heap_ = std::malloc((count_ + 1) * sizeof(char*) + bytes_);
+    // The C library's block is aligned for the pointers, which come first.
+    heap_ = shell_allocate((count_ + 1) * sizeof(char*) + bytes_);
     if (heap_ == nullptr) return false;
     vector_ = static_cast<char**>(heap_);
     line_ = reinterpret_cast<char*>(vector_ + count_ + 1);

@@ -32,7 +32,7 @@ class CommandLine {
   char** argv() const { return argv_; }
 
   // A short command line fits in the object; a longer one takes memory from
-  // the C library.
+  // the shell's heap (shell_allocate).
   static constexpr std::size_t inline_words = 30;   // the name and the null besides
   static constexpr std::size_t inline_bytes = 512;  // every NUL included
 

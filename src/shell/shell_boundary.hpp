@@ -19,7 +19,7 @@
 namespace exptools_shell {
 
 // The bytes that a program writes to standard output under -v. A short text
-// fits in the object; a longer one takes memory from the C library.
+// fits in the object; a longer one takes memory from the shell's heap.
 class Capture {
  public:
   Capture() = default;
@@ -45,15 +45,41 @@ class Capture {
   std::size_t capacity_ = sizeof inline_;  // the NUL included
 };
 
-// Begins a call of a program: when capture is not null, it takes the
-// program's standard output.
-void begin_call(Capture* capture);
+// What a call of a program has done to the shell so far. A shell may run a
+// trap in the middle of a call (zsh runs them inside its signal handler),
+// and the trap may call a builtin in turn: that call keeps the state of the
+// one it interrupts aside and puts it back when it ends.
+struct CallState {
+  static constexpr std::size_t write_signals = 2;  // SIGPIPE and SIGXFSZ
+  Capture* capture = nullptr;
+  bool block_asked = false;  // the program asked for its writes to fail rather than raise the write signals
+  bool blocking = false;     // and they are blocked, with the shell's state of them below
+  bool was_blocked[write_signals] = {};
+  bool was_pending[write_signals] = {};
+  bool raised[write_signals] = {};  // a write failed with the signal's error
+  bool flushed = false;             // the shell's own buffered output is written
+};
 
-// Ends the call: the write signals as the shell had them before it.
-void end_call();
+// Begins a call of a program: when capture is not null, it takes the
+// program's standard output. Returns the state of the call that this one
+// interrupts, if any, for end_call.
+CallState begin_call(Capture* capture);
+
+// Ends the call: the write signals as the shell had them before it, and the
+// call it interrupted, if any, in progress again.
+void end_call(const CallState& interrupted);
 
 // Whether the user has interrupted the call, or a signal is ending the shell,
 // as the shell that runs the builtin tells: defined by each shell's builtin.
 bool shell_interrupted();
+
+// The memory that a call takes (a long line, a long capture), from the C
+// library, as each shell's builtin gives it: where the shell may run its
+// traps inside its signal handler, with the shell's signals held back, since
+// a trap's own code takes memory too and the C library's heap may not be
+// entered twice. A null pointer where there is none.
+void* shell_allocate(std::size_t size);
+void* shell_reallocate(void* block, std::size_t size);
+void shell_free(void* block);
 
 }  // namespace exptools_shell

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -31,18 +30,11 @@ struct WriteSignal {
 constexpr WriteSignal write_signals[] = {{SIGPIPE, EPIPE}, {SIGXFSZ, EFBIG}};
 constexpr std::size_t write_signal_count = std::size(write_signals);
 
-// What the call in progress has done to the shell. Nothing in the shell runs
-// between begin_call() and end_call(), so one call is all there is.
-struct Call {
-  Capture* capture = nullptr;
-  bool block_asked = false;  // the program asked for its writes to fail rather than raise the write signals
-  bool blocking = false;     // and they are blocked, with the shell's state of them below
-  bool was_blocked[write_signal_count] = {};
-  bool was_pending[write_signal_count] = {};
-  bool raised[write_signal_count] = {};  // a write failed with the signal's error
-  bool flushed = false;                  // the shell's own buffered output is written
-};
-Call call;
+static_assert(CallState::write_signals == write_signal_count);
+
+// The call in progress. A call that a trap makes inside it takes its place
+// until it ends (begin_call, end_call).
+CallState call;
 
 // The error number of a write or a wait that the user interrupted. It is no
 // failure of the system's, and ends the write all the same; what the shell
@@ -122,7 +114,7 @@ void take_raised(int signal, bool was_pending) {
 }  // namespace
 
 void Capture::clear() {
-  if (data_ != inline_) std::free(data_);
+  if (data_ != inline_) shell_free(data_);
   data_ = inline_;
   size_ = 0;
   capacity_ = sizeof inline_;
@@ -133,7 +125,7 @@ bool Capture::append(const char* bytes, std::size_t size) {
     if (size >= SIZE_MAX / 2 - size_) return false;
     const std::size_t wanted = size_ + size + 1;
     const std::size_t capacity = wanted > 2 * capacity_ ? wanted : 2 * capacity_;
-    char* grown = static_cast<char*>(data_ == inline_ ? std::malloc(capacity) : std::realloc(data_, capacity));
+    char* grown = static_cast<char*>(data_ == inline_ ? shell_allocate(capacity) : shell_reallocate(data_, capacity));
     if (grown == nullptr) return false;
     if (data_ == inline_) std::memcpy(grown, inline_, size_);
     data_ = grown;
@@ -144,12 +136,14 @@ bool Capture::append(const char* bytes, std::size_t size) {
   return true;
 }
 
-void begin_call(Capture* capture) {
-  call = Call{};
+CallState begin_call(Capture* capture) {
+  const CallState interrupted = call;
+  call = CallState{};
   call.capture = capture;
+  return interrupted;
 }
 
-void end_call() {
+void end_call(const CallState& interrupted) {
   if (call.blocking) {
     sigset_t unblock;
     sigemptyset(&unblock);
@@ -161,7 +155,7 @@ void end_call() {
     // shell acts on it: its trap, or its default action.
     sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   }
-  call = Call{};
+  call = interrupted;
 }
 
 }  // namespace exptools_shell

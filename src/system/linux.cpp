@@ -59,13 +59,16 @@ int wait_writable(int fd, int delay_ms) {
   // The kernel's struct pollfd and struct timespec. With no events asked
   // for, ppoll returns at the timeout, or where the descriptor fails or
   // hangs up, which it reports unasked; then with POLLOUT and no timeout.
-  // Neither has a signal mask.
+  // Neither has a signal mask. The kernel writes the time left back into
+  // the timeout, so it is not const.
   struct {
     int fd;
     short events;
     short revents;
   } descriptor{fd, 0, 0};
-  const struct { long seconds, nanoseconds; } delay{delay_ms / 1000, delay_ms % 1000 * 1'000'000L};
+  struct {
+    long seconds, nanoseconds;
+  } delay{delay_ms / 1000, delay_ms % 1000 * 1'000'000L};
   const auto polled = reinterpret_cast<long>(&descriptor);
   if (delay_ms > 0) {
     const long slept = system_call(kernel::call_ppoll, polled, 1, reinterpret_cast<long>(&delay));

@@ -5,6 +5,8 @@
 // compiled under another name) inside the shell, over the shell's system
 // boundary, with the builtin's words as its arguments.
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -82,9 +84,9 @@ int call(char* builtin_name, char** words, const Program& program) {
     return exptools_shell::cannot_run;
   }
   exptools_shell::Capture capture;
-  exptools_shell::begin_call(parameter != nullptr ? &capture : nullptr);
+  const exptools_shell::CallState interrupted = exptools_shell::begin_call(parameter != nullptr ? &capture : nullptr);
   const int status = program.entry(line.argc(), line.argv());
-  exptools_shell::end_call();
+  exptools_shell::end_call(interrupted);
   if (parameter == nullptr) return status;
   return assign(parameter, capture.c_str()) ? status : cannot_set;
 }
@@ -104,3 +106,29 @@ static_assert(std::size(builtins) == std::size(programs));
 features exptools_zsh::module_features = {builtins, std::size(builtins), nullptr, 0, nullptr, 0, nullptr, 0, 0};
 
 bool exptools_shell::shell_interrupted() { return (errflag & ERRFLAG_INT) != 0; }
+
+// zsh runs a trap inside its signal handler, where the signal comes while
+// zsh's signals are not queued, and the trap's code takes memory: so the C
+// library's heap is entered only with them queued, as zsh's own allocation
+// enters it. A trap held back meanwhile runs once they are unqueued, after the
+// heap is left. (zsh's zalloc would end the shell where there is no memory,
+// which a call reports instead.)
+void* exptools_shell::shell_allocate(std::size_t size) {
+  queue_signals();
+  void* const block = std::malloc(size);
+  unqueue_signals();
+  return block;
+}
+
+void* exptools_shell::shell_reallocate(void* block, std::size_t size) {
+  queue_signals();
+  void* const grown = std::realloc(block, size);
+  unqueue_signals();
+  return grown;
+}
+
+void exptools_shell::shell_free(void* block) {
+  queue_signals();
+  std::free(block);
+  unqueue_signals();
+}

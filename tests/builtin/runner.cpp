@@ -32,7 +32,7 @@
 //             standard output is what the call would write, of which only a
 //             first part may be written
 //   send=SIG  once the shell waits in the builtin's write on the full pipe,
-//             SIGSIG (PIPE, XFSZ) is sent to the shell, and the pipe is then
+//             SIGSIG (PIPE, XFSZ, USR1) is sent to the shell, and the pipe is then
 //             read to its end
 //   interactive  the shell is interactive, on a terminal of its own, and
 //             reads the runner's commands from it
@@ -140,7 +140,8 @@ std::string without_call_line(ShellKind kind, std::string err) {
 }
 
 // The signals that a row may name, as kill -l names them.
-constexpr std::pair<std::string_view, int> signal_names[] = {{"INT", SIGINT}, {"PIPE", SIGPIPE}, {"XFSZ", SIGXFSZ}};
+constexpr std::pair<std::string_view, int> signal_names[] = {
+    {"INT", SIGINT}, {"PIPE", SIGPIPE}, {"XFSZ", SIGXFSZ}, {"USR1", SIGUSR1}};
 
 // The signal named, or 0.
 int signal_named(std::string_view name) {
