@@ -489,30 +489,23 @@ class Case : public testing::Test {
       GTEST_SKIP() << row_.at << ": " << why;
 
     if (where.may_not_start()) {
-      // As for a program: the probe runs without randomisation, and once
-      // more with the most it adds, where the row leaves the layout to
-      // chance; where only that fails, the row's layout is fixed too.
+      // As for a program (surroundings::settle_layout): the probe runs
+      // without randomisation, and where only its widest layout fails, the
+      // row's layout is fixed too.
       Surroundings plain = where;
       plain.stdout_is = "pipe";
       plain.stop_in_write = plain.nonblocking = plain.interrupt = false;
       plain.send = 0;
       plain.no_randomisation = true;
-      std::size_t length = 0;
-      for (const std::string& w : row_.words) length += w.size() + 1;
       const auto evaluates_1 = [&](std::size_t more) {
-        const Outcome one =
-            run(shell_, row_.builtin, {"1" + std::string(length + more > 2 ? length + more - 2 : 0, ' ')}, plain, "");
+        const Outcome one = run(shell_, row_.builtin, {surroundings::padded_one(row_.words, more)}, plain, "");
         if (parse_report(one.report).status == "0" && one.out == "1") return std::string();
         return !one.failure.empty() ? one.failure
                : one.signal != 0    ? "killed by signal " + std::to_string(one.signal)
                                     : "status " + std::to_string(one.exit_status);
       };
-      if (const std::string why = evaluates_1(0); !why.empty())
+      if (const std::string why = surroundings::settle_layout(where, evaluates_1); !why.empty())
         GTEST_SKIP() << row_.at << ": the shell cannot even evaluate 1 here (" << why << ")";
-      if (!where.no_randomisation && !evaluates_1(surroundings::largest_random_gap).empty()) {
-        where.no_randomisation = true;
-        where.runs = 1;
-      }
     }
     SCOPED_TRACE(row_.at + ": " + row_.builtin + " " + describe(row_.words));
     for (int i = 1; i <= where.runs && !HasFailure(); ++i) {

@@ -473,9 +473,7 @@ class Case : public testing::Test {
     plain.stop_in_write = plain.nonblocking = false;
     plain.no_randomisation = true;
     plain.environment_bytes = environment_bytes;
-    std::size_t length = more;
-    for (const std::string& a : arguments) length += a.size() + 1;
-    const Outcome one = run(command_, {"1" + std::string(length > 2 ? length - 2 : 0, ' ')}, plain);
+    const Outcome one = run(command_, {surroundings::padded_one(arguments, more)}, plain);
     if (one.status == 0 && one.out == "1") return "";
     return one.failure.empty() ? "status " + std::to_string(one.status) : one.failure;
   }
@@ -499,14 +497,9 @@ class Case : public testing::Test {
       }
       where.environment_bytes = fits;
     }
-    if (std::string why = evaluates_1(arguments, 0, where, where.environment_bytes); !why.empty())
-      return "the program cannot even evaluate 1 here (" + why + ")";
-    if (!where.no_randomisation &&
-        !evaluates_1(arguments, surroundings::largest_random_gap, where, where.environment_bytes).empty()) {
-      where.no_randomisation = true;
-      where.runs = 1;
-    }
-    return "";
+    const std::string why = surroundings::settle_layout(
+        where, [&](std::size_t more) { return evaluates_1(arguments, more, where, where.environment_bytes); });
+    return why.empty() ? "" : "the program cannot even evaluate 1 here (" + why + ")";
   }
 
   std::vector<std::string> command_;  // the program, after the words that start it

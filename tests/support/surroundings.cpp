@@ -115,6 +115,21 @@ bool Common::may_not_start() const {
   return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit || no_prlimit || at_edge;
 }
 
+std::string padded_one(const std::vector<std::string>& arguments, std::size_t more) {
+  std::size_t length = more;
+  for (const std::string& a : arguments) length += a.size() + 1;
+  return "1" + std::string(length > 2 ? length - 2 : 0, ' ');
+}
+
+std::string settle_layout(Common& where, const std::function<std::string(std::size_t more)>& probe) {
+  if (std::string why = probe(0); !why.empty()) return why;
+  if (!where.no_randomisation && !probe(largest_random_gap).empty()) {
+    where.no_randomisation = true;
+    where.runs = 1;
+  }
+  return "";
+}
+
 void read_words(const std::vector<std::string>& words, Common& where, const OwnWords& own) {
   for (const std::string& text : words) {
     const std::size_t equals = text.find('=');
