@@ -2,14 +2,14 @@
 // exp as a bash builtin: enable -f exp exp.
 #include "bash/builtin.hpp"
 
-// exp's entry, src/exp/main.cpp, under the name the builtin's build gives it.
-int exptools_program_main(int argc, char** argv);
+// exp's entry, src/exp/main.cpp, under the name the shells' builds give it.
+int exptools_exp_main(int argc, char** argv);
 
 namespace {
 
 using exptools_bash::text;
 
-int exp_builtin(WORD_LIST* words) { return exptools_bash::run(words, exptools_program_main, "exp"); }
+int exp_builtin(WORD_LIST* words) { return exptools_bash::run(words, exptools_exp_main, "exp"); }
 
 char* const exp_doc[] = {
     text("Evaluate an integer expression over a grammar, as the program exp does."),

@@ -2,15 +2,15 @@
 // miniexp as a bash builtin: enable -f miniexp miniexp.
 #include "bash/builtin.hpp"
 
-// miniexp's entry, src/miniexp/main.cpp, under the name the builtin's build
-// gives it.
-int exptools_program_main(int argc, char** argv);
+// miniexp's entry, src/miniexp/main.cpp, under the name the shells' builds
+// give it.
+int exptools_miniexp_main(int argc, char** argv);
 
 namespace {
 
 using exptools_bash::text;
 
-int miniexp_builtin(WORD_LIST* words) { return exptools_bash::run(words, exptools_program_main, "miniexp"); }
+int miniexp_builtin(WORD_LIST* words) { return exptools_bash::run(words, exptools_miniexp_main, "miniexp"); }
 
 char* const miniexp_doc[] = {
     text("Evaluate an integer expression in one pass, as the program miniexp does."),

@@ -2,15 +2,15 @@
 // stackexp as a bash builtin: enable -f stackexp stackexp.
 #include "bash/builtin.hpp"
 
-// stackexp's entry, src/stackexp/main.cpp, under the name the builtin's build
-// gives it.
-int exptools_program_main(int argc, char** argv);
+// stackexp's entry, src/stackexp/main.cpp, under the name the shells' builds
+// give it.
+int exptools_stackexp_main(int argc, char** argv);
 
 namespace {
 
 using exptools_bash::text;
 
-int stackexp_builtin(WORD_LIST* words) { return exptools_bash::run(words, exptools_program_main, "stackexp"); }
+int stackexp_builtin(WORD_LIST* words) { return exptools_bash::run(words, exptools_stackexp_main, "stackexp"); }
 
 char* const stackexp_doc[] = {
     text("Evaluate an integer expression over two stacks, as the program stackexp does."),

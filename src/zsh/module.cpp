@@ -15,8 +15,8 @@
 #include "shell/shell_boundary.hpp"
 #include "zsh/module_entries.hpp"
 
-// The programs' entries, their main.cpp, under the names the module's build
-// gives them.
+// The programs' entries, their main.cpp, under the names the shells' builds
+// give them.
 int exptools_exp_main(int argc, char** argv);
 int exptools_stackexp_main(int argc, char** argv);
 int exptools_miniexp_main(int argc, char** argv);
