@@ -15,8 +15,9 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,7 @@ inline void say_escaped(std::string_view bytes) {
 }
 
 inline void say_property() {
+  if (*watched.target == '\0') return;  // a target that watches nothing, or not yet
   say(watched.target);
   say(": ");
   say(watched.property);
@@ -74,12 +76,12 @@ inline void watch(const char* target, const char* property, std::string_view inp
 }
 
 // What a core gave, for fail(): "exp gave value 7", "stackexp gave rejected".
-// names are the names of the program's outcomes, in their order; the first is
-// the value, which comes with it.
+// names are the names of the program's outcomes, in their order (outcomes.hpp);
+// the first is the value, which comes with it.
 template <typename Result>
-std::string gave(const char* program, const Result& r, std::initializer_list<const char*> names) {
+std::string gave(const char* program, const Result& r, std::span<const char* const> names) {
   const auto outcome = static_cast<std::size_t>(r.outcome);
-  std::string text = std::string(program) + " gave " + (outcome < names.size() ? names.begin()[outcome] : "?");
+  std::string text = std::string(program) + " gave " + (outcome < names.size() ? names[outcome] : "?");
   return outcome == 0 ? text + " " + std::to_string(r.value) : text;
 }
 

@@ -17,6 +17,7 @@
 #include "exp/exp.hpp"
 #include "finding.hpp"
 #include "miniexp/miniexp.hpp"
+#include "outcomes.hpp"
 #include "stackexp/stackexp.hpp"
 
 namespace {
@@ -105,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto disagree = [&](const char* what) {
     finding::fail(std::string(what) + ": " +
                   (g.zero_divisor ? std::string("it has a zero divisor") : "its value is " + std::to_string(want)) +
-                  "; " + finding::gave("exp", e, {"value", "syntax error", "too deep", "zero divisor"}) + ", " +
-                  finding::gave("stackexp", s, {"value", "rejected", "zero divisor"}) + ", " +
-                  finding::gave("miniexp", m, {"value", "zero divisor", "too deep"}));
+                  "; " + finding::gave("exp", e, finding::exp_outcomes) + ", " +
+                  finding::gave("stackexp", s, finding::stackexp_outcomes) + ", " +
+                  finding::gave("miniexp", m, finding::miniexp_outcomes));
   };
 
   // Where miniexp's quotient may differ, so may every value after it, a

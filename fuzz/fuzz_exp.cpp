@@ -8,6 +8,7 @@
 
 #include "exp/exp.hpp"
 #include "finding.hpp"
+#include "outcomes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A copy of its own, behind which a NUL ends the text.
@@ -16,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   finding::watch("fuzz_exp", "the exp core ends with an outcome the program can give", text);
   const exp_core::Result r = exp_core::evaluate(text);
   const auto gave = [&r](const char* what) {
-    return finding::gave("exp", r, {"value", "syntax error", "too deep", "zero divisor"}) + ", with " +
-           std::to_string(r.rest.size()) + " bytes unread: " + what;
+    return finding::gave("exp", r, finding::exp_outcomes) + ", with " + std::to_string(r.rest.size()) +
+           " bytes unread: " + what;
   };
 
   // What is not read is always the tail of the text.

@@ -16,6 +16,7 @@
 #include "finding.hpp"
 #include "miniexp/command_line.hpp"
 #include "miniexp/miniexp.hpp"
+#include "outcomes.hpp"
 
 namespace {
 
@@ -23,7 +24,7 @@ void check(std::string_view word) {
   finding::watch("fuzz_miniexp", "the miniexp core ends with an outcome the program can give", word);
   const miniexp_core::Result r = miniexp_core::evaluate(word);
   const auto gave = [&r](const char* what) {
-    return finding::gave("miniexp", r, {"value", "zero divisor", "too deep"}) + ": " + what;
+    return finding::gave("miniexp", r, finding::miniexp_outcomes) + ": " + what;
   };
   if (r.outcome == miniexp_core::Outcome::zero_divisor && word.find('/') == std::string_view::npos)
     finding::fail(gave("a zero divisor without a '/'"));

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "finding.hpp"
+#include "outcomes.hpp"
 #include "stackexp/stackexp.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   finding::watch("fuzz_stackexp", "the stackexp core ends with an outcome the program can give", text);
   const stackexp_core::Result r = stackexp_core::evaluate(text);
   const auto gave = [&r](const char* what) {
-    return finding::gave("stackexp", r, {"value", "rejected", "zero divisor"}) + ": " + what;
+    return finding::gave("stackexp", r, finding::stackexp_outcomes) + ": " + what;
   };
 
   // An accepted text holds nothing but digits, operators, parentheses and blanks.
