@@ -2,8 +2,10 @@
 // Starts a program with a command line read from a file, byte for byte, and
 // ends with its exit status: how the end-to-end runner hands a Windows
 // program the line a row wants. Wine builds a program's command line from the
-// words it is given, quoting them as Windows would and turning bytes 128 to
-// 255 into '?'; CreateProcessA takes the line as it is.
+// words it is given, quoting them as Windows would and reading them in the
+// Unix locale, which bytes 128 to 255 do not survive (under wine/in-prefix's
+// C locale 0xE9 becomes 'i' and 0x80 is dropped); CreateProcessA takes the
+// line as it is.
 //
 //   launcher PROGRAM LINE_FILE
 //
