@@ -2,8 +2,10 @@
 # What the cross toolchain files share: Debian's cross compiler for the
 # triple, the target's libraries under /usr/TRIPLE, and qemu-user to run what
 # is built. The including file sets CMAKE_SYSTEM_PROCESSOR, exptools_triple
-# (aarch64-linux-gnu, ...), exptools_debian_architecture (arm64, ...) and
-# exptools_qemu (the processor in qemu's name: qemu-aarch64-static, ...).
+# (aarch64-linux-gnu, ...), exptools_debian_architecture (arm64, ...),
+# exptools_qemu (the processor in qemu's name: qemu-aarch64-static, ...) and,
+# where the host's kernel runs the target's programs itself (i686),
+# exptools_runs_natively.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${exptools_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${exptools_triple}-g++)
