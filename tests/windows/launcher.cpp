@@ -4,8 +4,8 @@
 // program the line a row wants. Wine builds a program's command line from the
 // words it is given, quoting them as Windows would and reading them in the
 // Unix locale, which bytes 128 to 255 do not survive (under wine/in-prefix's
-// C locale 0xE9 becomes 'i' and 0x80 is dropped); CreateProcessA takes the
-// line as it is.
+// C locale 0xE9 becomes 'i' and 0x80 cuts the word short); CreateProcessA
+// takes the line as it is.
 //
 //   launcher PROGRAM LINE_FILE
 //
