@@ -41,10 +41,9 @@
 // open-file limit, which is set just around the call: the shell must open
 // the builtin's file first. As for a program, a row whose shell may not even
 // start (a stack limit, an environment, norandom, nogetrlimit, noprlimit)
-// first runs the builtin on "1" there without randomisation, padded with
-// blanks to the length of the row's words, and is skipped where even that
-// fails; where the row leaves the layout to chance and "1" fails with the
-// most that randomisation adds to the stack, the row runs without it, once.
+// first has the builtin evaluate "1" there, the start probe that
+// tests/e2e/runner.cpp describes (surroundings::settle_layout), and is
+// skipped where even that fails.
 //
 // Under the sanitizers (--sanitized=RUNTIME) the shell starts with the
 // AddressSanitizer runtime RUNTIME preloaded, which an instrumented builtin
@@ -81,15 +80,14 @@ enum class ShellKind { bash, zsh };
 // the row's setup runs, and the call is made; then the shell reports on
 // descriptor 3 the builtin's status, the signal lines of /proc before and
 // after the call, and "${r[*]}". The runner's settings come as the first
-// arguments, so that a row can set the shell's environment. The rest is read
-// alike by both shells.
-constexpr const char* bash_load = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
+// arguments, so that a row can set the shell's environment. All but the load
+// is read alike by both shells.
+constexpr const char* settings = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
 shift 6
-enable -f "$file/$name" "$name" || exit 125
 )";
-constexpr const char* zsh_load = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
-shift 6
-module_path=("$file" $module_path)
+constexpr const char* bash_load = R"(enable -f "$file/$name" "$name" || exit 125
+)";
+constexpr const char* zsh_load = R"(module_path=("$file" $module_path)
 zmodload -F exptools/exptools "b:$name" || exit 125
 )";
 constexpr const char* script_body = R"(signals() {
@@ -115,7 +113,9 @@ printf '%s\n%s\n%s\n%s' "$call_status" "$before" "$signals" "${r[*]}" >&3
 exec 2>/dev/null
 )";
 
-std::string script(ShellKind kind) { return std::string(kind == ShellKind::bash ? bash_load : zsh_load) + script_body; }
+std::string script(ShellKind kind) {
+  return std::string(settings) + (kind == ShellKind::bash ? bash_load : zsh_load) + script_body;
+}
 
 // The shell's messages about the call name the script's line of it, which a
 // table need not know: bash's "bash: line N: " becomes "bash: ", and zsh's
@@ -445,30 +445,13 @@ struct Row {
   std::string setup;
 };
 
-Row e2e_row(const std::string& file, const std::string& builtin, const cases::Row& row) {
-  return {file + ":" + std::to_string(row.line),
-          builtin,
-          row.fields(0),
-          row.joined(1),
-          row.joined(2),
-          row.joined(3),
-          false,
-          "",
-          row.fields(4),
-          ""};
+Row e2e_row(const std::string& builtin, const cases::Row& row) {
+  return {row.at(), builtin, row.fields(0), row.joined(1), row.joined(2), row.joined(3), false, "", row.fields(4), ""};
 }
 
-Row shell_row(const std::string& file, const cases::Row& row) {
-  return {file + ":" + std::to_string(row.line),
-          row.joined(0),
-          row.fields(1),
-          row.joined(2),
-          row.joined(3),
-          row.joined(4),
-          !row.fields(5).empty(),
-          row.joined(5),
-          row.fields(6),
-          row.joined(7)};
+Row shell_row(const cases::Row& row) {
+  return {row.at(),      row.joined(0),          row.fields(1), row.joined(2), row.joined(3),
+          row.joined(4), !row.fields(5).empty(), row.joined(5), row.fields(6), row.joined(7)};
 }
 
 class Case : public testing::Test {
@@ -489,14 +472,12 @@ class Case : public testing::Test {
       GTEST_SKIP() << row_.at << ": " << why;
 
     if (where.may_not_start()) {
-      // As for a program (surroundings::settle_layout): the probe runs
-      // without randomisation, and where only its widest layout fails, the
-      // row's layout is fixed too.
+      // The start probe, as for a program (surroundings::settle_layout),
+      // which is sent none of the row's signals.
       Surroundings plain = where;
-      plain.stdout_is = "pipe";
-      plain.stop_in_write = plain.nonblocking = plain.interrupt = false;
+      surroundings::as_probe(plain);
+      plain.interrupt = false;
       plain.send = 0;
-      plain.no_randomisation = true;
       const auto evaluates_1 = [&](std::size_t more) {
         const Outcome one = run(shell_, row_.builtin, {surroundings::padded_one(row_.words, more)}, plain, "");
         if (parse_report(one.report).status == "0" && one.out == "1") return std::string();
@@ -585,9 +566,9 @@ int main(int argc, char** argv) {
   const std::string case_file = case_path.substr(case_path.find_last_of('/') + 1);
   const std::string suite = program == "-" ? case_file.substr(0, case_file.find('.')) : program;
   for (const cases::Row& cases_row : file.rows) {
-    const Row row = program == "-" ? shell_row(case_file, cases_row) : e2e_row(case_file, program, cases_row);
-    const std::string name = "line_" + std::to_string(cases_row.line);
-    testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, argv[4], cases_row.line,
+    const Row row = program == "-" ? shell_row(cases_row) : e2e_row(program, cases_row);
+    testing::RegisterTest(suite.c_str(), cases_row.test_name(case_path).c_str(), nullptr, nullptr,
+                          cases_row.file.c_str(), cases_row.line,
                           [=]() -> testing::Test* { return new Case(shell, row); });
   }
   return RUN_ALL_TESTS();

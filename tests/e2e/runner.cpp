@@ -267,12 +267,17 @@ std::string above_hard_limit(const Surroundings& where) {
 Outcome run(const std::vector<std::string>& command, const std::vector<std::string>& arguments,
             const Surroundings& where) {
   Outcome o;
+  // A run that could not be set up, for the reason the call that failed gives.
+  const auto failed = [&o] {
+    o.failure = std::strerror(errno);
+    return o;
+  };
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
-  if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return {{}, {}, -1, 0, 0, std::strerror(errno)};
+  if (pipe(err_pipe) != 0 || pipe(out_pipe) != 0) return failed();
   // The flag belongs to the pipe's open file, which the child's standard output shares.
   const long filler = where.nonblocking ? surroundings::fill_nonblocking(out_pipe[1]) : 0;
-  if (filler < 0) return {{}, {}, -1, 0, 0, std::strerror(errno)};
+  if (filler < 0) return failed();
   const std::string& stdout_is = where.stdout_is;
   if (stdout_is == "gone") {
     close(out_pipe[0]);  // before the child exists, so it never has a reader
@@ -280,13 +285,12 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
   }
   char file_name[] = "/tmp/e2e_runner_stdout_XXXXXX";
   int file = -1;
-  if (stdout_is == "file" && (file = mkstemp(file_name)) < 0) return {{}, {}, -1, 0, 0, std::strerror(errno)};
+  if (stdout_is == "file" && (file = mkstemp(file_name)) < 0) return failed();
   // A descriptor of the runner's own making: the eventfd, or the datagram
   // socket pair, whose [1] is the child's.
   int own[2] = {-1, -1};
-  if (stdout_is == "eventfd" && (own[0] = own[1] = refusing_eventfd()) < 0)
-    return {{}, {}, -1, 0, 0, std::strerror(errno)};
-  if (stdout_is == "dgram" && !open_datagram_sockets(own)) return {{}, {}, -1, 0, 0, std::strerror(errno)};
+  if (stdout_is == "eventfd" && (own[0] = own[1] = refusing_eventfd()) < 0) return failed();
+  if (stdout_is == "dgram" && !open_datagram_sockets(own)) return failed();
 
   std::vector<char*> argv;
   argv.reserve(command.size() + arguments.size() + 1);
@@ -388,25 +392,21 @@ class LineFile {
 
 class Case : public testing::Test {
  public:
-  Case(std::vector<std::string> command, std::string case_path, std::string case_file, cases::Row row,
-       std::vector<std::string_view> builds)
-      : command_(std::move(command)),
-        case_path_(std::move(case_path)),
-        case_file_(std::move(case_file)),
-        row_(std::move(row)),
-        builds_(std::move(builds)) {}
+  Case(std::vector<std::string> command, cases::Row row, std::vector<std::string_view> builds)
+      : command_(std::move(command)), row_(std::move(row)), builds_(std::move(builds)) {}
 
   void TestBody() override {
-    const std::string at = case_file_ + ":" + std::to_string(row_.line);
+    const std::string at = row_.at();
     const std::vector<std::string> arguments = row_.fields(0);
     const std::string status = row_.joined(1);
     const Surroundings read_where = read_surroundings(row_.fields(4));
     ASSERT_EQ(read_where.error, "") << at;
     ASSERT_FALSE(status.empty()) << at << ": no exit status";
+    const bool launched = std::find(builds_.begin(), builds_.end(), "--launcher") != builds_.end();
+    ASSERT_TRUE(launched || !read_where.windows_row)
+        << at << ": a row of Windows' own, in a table registered without the launcher that runs it";
     if (const std::string why = unfit(builds_, read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
     if (const std::string why = above_hard_limit(read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
-    const bool launched = std::find(builds_.begin(), builds_.end(), "--launcher") != builds_.end();
-    if (read_where.windows_row && !launched) GTEST_SKIP() << at << ": a row of Windows' own, for the launcher";
     const std::string& stdout_is = read_where.stdout_is;
     if (launched && !read_where.windows_row && (stdout_is == "full" || stdout_is == "closed" || stdout_is == "gone"))
       GTEST_SKIP() << at << ": a failed write, which ends with Windows' own code there (the Windows rows hold it)";
@@ -454,7 +454,7 @@ class Case : public testing::Test {
         differences += "\n  " + std::to_string(o.cpu_ms) + " ms on the processor while standard output refused " +
                        "every write, under a quarter of " + std::to_string(refused_ms) + " ms expected";
       if (differences.empty()) continue;
-      ADD_FAILURE_AT(case_path_.c_str(), row_.line)
+      ADD_FAILURE_AT(row_.file.c_str(), row_.line)
           << describe(arguments)
           << (where.runs > 1 ? " (run " + std::to_string(i) + " of " + std::to_string(where.runs) + ")" : "")
           << differences;
@@ -469,9 +469,7 @@ class Case : public testing::Test {
   std::string evaluates_1(const std::vector<std::string>& arguments, std::size_t more, const Surroundings& where,
                           long environment_bytes) {
     Surroundings plain = where;
-    plain.stdout_is = "pipe";
-    plain.stop_in_write = plain.nonblocking = false;
-    plain.no_randomisation = true;
+    surroundings::as_probe(plain);
     plain.environment_bytes = environment_bytes;
     const Outcome one = run(command_, {surroundings::padded_one(arguments, more)}, plain);
     if (one.status == 0 && one.out == "1") return "";
@@ -483,9 +481,10 @@ class Case : public testing::Test {
   // luck would otherwise decide. Returns why the row cannot run, or "".
   std::string settle_start(const std::vector<std::string>& arguments, Surroundings& where) {
     if (where.at_edge) {
-      const auto limit =
-          std::find_if(where.limits.begin(), where.limits.end(), [](const auto& l) { return l.first == RLIMIT_STACK; });
-      if (limit == where.limits.end() || limit->second == RLIM_INFINITY) return "edge needs a stack limit";
+      // read_words took edge only beside a stack limit.
+      const auto limit = std::find_if(where.limits.begin(), where.limits.end(), [](const auto& l) {
+        return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY;
+      });
       // fits runs and too_much does not: "E=" alone is the smallest
       // variable, and no environment as large as the stack leaves room.
       long fits = 3;
@@ -503,8 +502,6 @@ class Case : public testing::Test {
   }
 
   std::vector<std::string> command_;  // the program, after the words that start it
-  std::string case_path_;             // as it was named, for failures at its rows
-  std::string case_file_;
   cases::Row row_;
   std::vector<std::string_view> builds_;  // the flags of the kind of build
 };
@@ -558,11 +555,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string suite = program.substr(program.find_last_of('/') + 1);
-  const std::string case_file = case_path.substr(case_path.find_last_of('/') + 1);
   for (const cases::Row& row : file.rows) {
-    const std::string name = "line_" + std::to_string(row.line);
-    testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, argv[2], row.line,
-                          [=]() -> testing::Test* { return new Case(command, case_path, case_file, row, builds); });
+    testing::RegisterTest(suite.c_str(), row.test_name(case_path).c_str(), nullptr, nullptr, row.file.c_str(), row.line,
+                          [=]() -> testing::Test* { return new Case(command, row, builds); });
   }
   return RUN_ALL_TESTS();
 }

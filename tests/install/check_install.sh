@@ -5,9 +5,10 @@
 # in its footer and renders without a warning, and the bash builtins and the
 # zsh module, where built, load and run in their shells.
 #
-#   tests/install/check_install.sh BUILD_DIR
+#   tests/install/check_install.sh BUILD_DIR VERSION
 set -euo pipefail
-build=${1:?usage: check_install.sh BUILD_DIR}
+build=${1:?usage: check_install.sh BUILD_DIR VERSION}
+version=${2:?usage: check_install.sh BUILD_DIR VERSION}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -26,8 +27,7 @@ expect 14 exp '2*(3+4)'
 expect -20 stackexp '-(2+3)*4'
 expect -4 miniexp '2*-3+10/4'
 
-# The version the build makes, which each page's footer names.
-version=$(sed -n 's/^EXPTOOLS_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+# VERSION is the one the build makes, which each page's footer names.
 for page in exp stackexp miniexp; do
   file=$prefix/share/man/man1/$page.1.gz
   [ -f "$file" ] || fail "$file is missing"

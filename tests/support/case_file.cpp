@@ -21,6 +21,7 @@ struct Parser {
   std::string error;
   int line = 0;
   std::string directory;  // where an include is looked for; "" for a text
+  std::string file;       // the file being read, which its rows stand in
   int include_depth = 0;
 
   void fault(const std::string& what) {
@@ -175,7 +176,10 @@ struct Parser {
     ++include_depth;
     std::string inner_error;
     std::swap(error, inner_error);
+    std::string including = path;
+    std::swap(file, including);
     parse(text, rows);
+    std::swap(file, including);
     std::swap(error, inner_error);
     --include_depth;
     line = at;
@@ -205,7 +209,7 @@ struct Parser {
     }
     std::vector<Fields> cols = columns(text);
     if (cols.size() == 1 && cols[0].empty()) return;  // blank or comment
-    rows.push_back({first_line, std::move(cols)});
+    rows.push_back({file, first_line, std::move(cols)});
   }
 
   // The text's lines, each joined with those that a '\' at its end carries on.
@@ -245,9 +249,19 @@ std::string Row::joined(std::size_t i) const {
 
 Fields Row::fields(std::size_t i) const { return i < columns.size() ? columns[i] : Fields{}; }
 
-CaseFile parse_cases(std::string_view text, const std::string& directory) {
+std::string Row::at() const { return file.substr(file.find_last_of('/') + 1) + ":" + std::to_string(line); }
+
+std::string Row::test_name(const std::string& table_path) const {
+  const std::string name = "line_" + std::to_string(line);
+  if (file == table_path) return name;
+  const std::string base = file.substr(file.find_last_of('/') + 1);
+  return base.substr(0, base.find('.')) + "_" + name;
+}
+
+CaseFile parse_cases(std::string_view text, const std::string& directory, const std::string& name) {
   Parser parser;
   parser.directory = directory;
+  parser.file = name;
   CaseFile file;
   parser.parse(text, file.rows);
   file.error = parser.error;
@@ -259,7 +273,7 @@ CaseFile read_case_file(const std::string& path) {
   const std::string text = contents_of(path, read);
   if (!read) return {{}, "cannot read " + path};
   const std::size_t slash = path.find_last_of('/');
-  CaseFile file = parse_cases(text, slash == std::string::npos ? "./" : path.substr(0, slash + 1));
+  CaseFile file = parse_cases(text, slash == std::string::npos ? "./" : path.substr(0, slash + 1), path);
   if (!file.error.empty()) file.error = path + ": " + file.error;
   return file;
 }

@@ -27,12 +27,21 @@ namespace cases {
 using Fields = std::vector<std::string>;
 
 struct Row {
-  int line;  // where the row starts, for failure messages
+  // The case file the row stands in, as the reader opened it: an included
+  // file's rows are its own ("" in a text without a file).
+  std::string file;
+  int line;  // where the row starts in file, for failure messages
   std::vector<Fields> columns;
   // The fields of column i joined into one byte string; "" when absent.
   std::string joined(std::size_t i) const;
   // The fields of column i; none when absent.
   Fields fields(std::size_t i) const;
+  // "NAME:LINE", with the name of file alone, for failure messages.
+  std::string at() const;
+  // The row's name among the rows of the table at table_path, unique there:
+  // line_N for a row of the table itself, and STEM_line_N (shell_rows_line_20)
+  // for one that an include brought in.
+  std::string test_name(const std::string& table_path) const;
 };
 
 struct CaseFile {
@@ -42,8 +51,8 @@ struct CaseFile {
 
 CaseFile read_case_file(const std::string& path);
 // directory, ending in '/', is where an include is looked for; a text without
-// one may include nothing.
-CaseFile parse_cases(std::string_view text, const std::string& directory = "");
+// one may include nothing. name is the file that its rows stand in.
+CaseFile parse_cases(std::string_view text, const std::string& directory = "", const std::string& name = "");
 
 // bytes in the quoted form of the case files, for failure messages.
 std::string escaped(std::string_view bytes);

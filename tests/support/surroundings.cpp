@@ -107,18 +107,63 @@ bool sleeps_in_write(pid_t child) {
   return call == 20 || call == 7 || call == 271;
 }
 
+// The one variable of an environment of bytes in all, its NUL included.
+std::string pinned_variable(long bytes) {
+  std::string variable = "E=";
+  variable.resize(std::max<std::size_t>(static_cast<std::size_t>(bytes) - 1, 2), 'e');
+  return variable;
+}
+
+// Makes the calls that read a limit, as where says, fail with EPERM in this
+// process and what it execs, through a seccomp filter: getrlimit (with, on
+// the 32-bit processors, the older ugetrlimit beside it), and prlimit64; every
+// other call is allowed. Returns whether the filter is in place.
+bool refuse_limit_reads(const Common& where) {
+  std::vector<long> calls;
+  if (where.no_prlimit) calls.push_back(SYS_prlimit64);
+  if (where.no_getrlimit) {
+#ifdef SYS_getrlimit
+    calls.push_back(SYS_getrlimit);
+#endif
+#ifdef SYS_ugetrlimit
+    calls.push_back(SYS_ugetrlimit);
+#endif
+  }
+  const auto count = static_cast<unsigned char>(calls.size());
+  // The number of the call, a jump to the refusal for each of calls, and the
+  // allowance, which the last jump falls through to.
+  std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (unsigned char i = 0; i < count; ++i)
+    program.push_back(
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(calls[i]), static_cast<unsigned char>(count - i), 0));
+  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Whether where sets a stack limit that is not unlimited.
+bool stack_limited(const Common& where) {
+  return std::any_of(where.limits.begin(), where.limits.end(),
+                     [](const auto& l) { return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY; });
+}
+
 }  // namespace
 
 bool Common::may_not_start() const {
-  const bool stack_limited = std::any_of(
-      limits.begin(), limits.end(), [](const auto& l) { return l.first == RLIMIT_STACK && l.second != RLIM_INFINITY; });
-  return stack_limited || environment_bytes >= 0 || no_randomisation || no_getrlimit || no_prlimit || at_edge;
+  return stack_limited(*this) || pins_environment(*this) || no_randomisation || no_getrlimit || no_prlimit;
 }
 
 std::string padded_one(const std::vector<std::string>& arguments, std::size_t more) {
   std::size_t length = more;
   for (const std::string& a : arguments) length += a.size() + 1;
   return "1" + std::string(length > 2 ? length - 2 : 0, ' ');
+}
+
+void as_probe(Common& where) {
+  where.stdout_is = "pipe";
+  where.stop_in_write = where.nonblocking = false;
+  where.no_randomisation = true;
 }
 
 std::string settle_layout(Common& where, const std::function<std::string(std::size_t more)>& probe) {
@@ -141,6 +186,8 @@ void read_words(const std::vector<std::string>& words, Common& where, const OwnW
     where.error = "env and envs each set the whole environment: one of them at most";
   if (where.at_edge && (where.environment_bytes >= 0 || where.environment_variables >= 0 || !where.no_randomisation))
     where.error = "edge finds the environment itself, and needs norandom: the edge moves with the layout";
+  if (where.at_edge && !stack_limited(where))
+    where.error = "edge needs a stack limit, the room that the environment it finds is measured against";
 }
 
 std::string above_hard_limit(int resource, rlim_t value) {
@@ -157,12 +204,6 @@ std::vector<std::string> pinned_environment(const Common& where) {
   if (where.environment_bytes > 0) variables.push_back(pinned_variable(where.environment_bytes));
   for (int i = 1; i <= where.environment_variables; ++i) variables.push_back("E" + std::to_string(i) + "=e");
   return variables;
-}
-
-std::string pinned_variable(long bytes) {
-  std::string variable = "E=";
-  variable.resize(std::max<std::size_t>(static_cast<std::size_t>(bytes) - 1, 2), 'e');
-  return variable;
 }
 
 void redirect_standard_output(const std::string& stdout_is, int pipe_end, int file) {
@@ -193,33 +234,6 @@ void fail_in_child(std::string_view what) {
   const std::string why = std::string(what) + ": " + std::strerror(errno) + "\n";
   (void)!write(2, why.data(), why.size());
   _exit(127);
-}
-
-// The filter is on the system calls that read a limit: getrlimit (with, on
-// the 32-bit processors, the older ugetrlimit beside it), and prlimit64, each
-// as where asks; every other call is allowed.
-bool refuse_limit_reads(const Common& where) {
-  std::vector<long> calls;
-  if (where.no_prlimit) calls.push_back(SYS_prlimit64);
-  if (where.no_getrlimit) {
-#ifdef SYS_getrlimit
-    calls.push_back(SYS_getrlimit);
-#endif
-#ifdef SYS_ugetrlimit
-    calls.push_back(SYS_ugetrlimit);
-#endif
-  }
-  const auto count = static_cast<unsigned char>(calls.size());
-  // The number of the call, a jump to the refusal for each of calls, and the
-  // allowance, which the last jump falls through to.
-  std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-  for (unsigned char i = 0; i < count; ++i)
-    program.push_back(
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(calls[i]), static_cast<unsigned char>(count - i), 0));
-  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
-  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 long fill_nonblocking(int write_end) {

@@ -53,10 +53,15 @@ struct Common {
 // arguments take on the stack (each with its NUL), and more bytes beyond.
 std::string padded_one(const std::vector<std::string>& arguments, std::size_t more);
 
+// The surroundings of the start probe, made from the row's where: without
+// randomisation, standard output a pipe that is read as it comes, neither
+// full nor stopped in.
+void as_probe(Common& where);
+
 // The start probe of a row that may not start, as every runner makes it:
 // probe(more) runs padded_one(the row's arguments, more) in the row's
-// surroundings without randomisation, and returns "" where it evaluated 1,
-// or how it ended. Returns how the probe ended where even the row's own
+// surroundings made as_probe, and returns "" where it evaluated 1, or how it
+// ended. Returns how the probe ended where even the row's own
 // length cannot start, or "". Where the row leaves the layout to chance and
 // only the most that randomisation adds (largest_random_gap) fails, some
 // layouts leave no room to start in: the row then runs once, without
@@ -82,9 +87,6 @@ void read_words(const std::vector<std::string>& words, Common& where, const OwnW
 // hard limit, or "".
 std::string above_hard_limit(int resource, rlim_t value);
 
-// The one variable of an environment of bytes in all, its NUL included.
-std::string pinned_variable(long bytes);
-
 // Whether where's environment is the row's own (env=B or envs=N), and its
 // variables: none, the one of env=B, or the N short ones of envs=N.
 bool pins_environment(const Common& where);
@@ -100,11 +102,6 @@ void redirect_standard_output(const std::string& stdout_is, int pipe_end, int fi
 void enter(const Common& where, std::string_view runner);
 // Writes "WHAT: the error of errno" on standard error and ends the child.
 [[noreturn]] void fail_in_child(std::string_view what);
-
-// Makes the calls that read a limit, as where says, fail with EPERM in this
-// process and what it execs, through a seccomp filter. Returns whether the
-// filter is in place.
-bool refuse_limit_reads(const Common& where);
 
 // Puts the pipe in non-blocking mode and fills it with whole pages, so that
 // the child's first write finds no room, whatever its size. Returns the

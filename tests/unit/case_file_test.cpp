@@ -75,6 +75,13 @@ TEST(CaseFile, AnIncludedFileDefinesAndAddsRowsWhereItStands) {
   ASSERT_EQ(file.rows.size(), 3U);
   EXPECT_EQ(file.rows[1].joined(0), "from shared");
   EXPECT_EQ(file.rows[2].joined(1), "\r\n");
+  // Each row stands in its own file, at its line there, which names it
+  // apart from the including file's rows.
+  EXPECT_EQ(file.rows[0].file, folder.path + "main.cases");
+  EXPECT_EQ(file.rows[1].at(), "shared.cases:2");
+  EXPECT_EQ(file.rows[2].at(), "main.cases:3");
+  EXPECT_EQ(file.rows[0].test_name(folder.path + "main.cases"), "line_1");
+  EXPECT_EQ(file.rows[1].test_name(folder.path + "main.cases"), "shared_line_2");
 
   folder.write("bad.cases", "\"a\" | 0\n\"open\n");
   folder.write("includes_bad.cases", "\n\ninclude \"bad.cases\"\n");

@@ -18,9 +18,10 @@
 #include "common/output.hpp"
 #include "common/stack_guard.hpp"
 #include "common/value.hpp"
-#include "exp/exp.hpp"
 #include "system/exec_stack.hpp"
 #include "system/system.hpp"
+
+#include "exp_operators.hpp"
 
 namespace {
 
@@ -72,8 +73,7 @@ TEST(Value, WrapsAndTruncates) {
 }
 
 TEST(Value, EveryOperatorOfExpHasARowOfItsWrappingEdge) {
-  const std::string operators =
-      std::string(exp_core::additive_operators) + std::string(exp_core::multiplicative_operators);
+  const std::string operators = exp_binary_operators();
   for (const char op : operators)
     EXPECT_TRUE(std::any_of(std::begin(operation_rows), std::end(operation_rows),
                             [op](const OperationRow& r) { return r.op == op && r.a == INT32_MIN && r.b == -1; }))

@@ -8,6 +8,7 @@
 
 #include "../support/case_test.hpp"
 #include "../support/stack_guard_check.hpp"
+#include "exp_operators.hpp"
 
 namespace {
 
@@ -62,8 +63,7 @@ TEST(ExpCore, EveryByteInEveryPlace) {
 // "8", the byte and "2" read whole, and divides when "8", the byte and "0"
 // give a zero divisor.
 TEST(ExpCore, TheOperatorListsAreTheOperatorsTheCoreReads) {
-  const std::string operators =
-      std::string(exp_core::additive_operators) + std::string(exp_core::multiplicative_operators);
+  const std::string operators = exp_binary_operators();
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
     if (c >= '0' && c <= '9') continue;
@@ -90,8 +90,7 @@ TEST(ExpCore, EveryOperatorHasItsRows) {
       return row.joined(1) == outcome && !row.fields(0).empty() && holds(row.fields(0)[0]);
     });
   };
-  const std::string operators =
-      std::string(exp_core::additive_operators) + std::string(exp_core::multiplicative_operators);
+  const std::string operators = exp_binary_operators();
   for (const char op : operators) {
     const std::string o(1, op);
     EXPECT_TRUE(has_row(unit, "value", [&](const std::string& text) { return text.find(op) != std::string::npos; }))
