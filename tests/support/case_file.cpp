@@ -252,7 +252,7 @@ Fields Row::fields(std::size_t i) const { return i < columns.size() ? columns[i]
 std::string Row::at() const { return file.substr(file.find_last_of('/') + 1) + ":" + std::to_string(line); }
 
 std::string Row::test_name(const std::string& table_path) const {
-  const std::string name = "line_" + std::to_string(line);
+  std::string name = "line_" + std::to_string(line);
   if (file == table_path) return name;
   const std::string base = file.substr(file.find_last_of('/') + 1);
   return base.substr(0, base.find('.')) + "_" + name;

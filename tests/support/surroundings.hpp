@@ -61,11 +61,11 @@ void as_probe(Common& where);
 // The start probe of a row that may not start, as every runner makes it:
 // probe(more) runs padded_one(the row's arguments, more) in the row's
 // surroundings made as_probe, and returns "" where it evaluated 1, or how it
-// ended. Returns how the probe ended where even the row's own
-// length cannot start, or "". Where the row leaves the layout to chance and
-// only the most that randomisation adds (largest_random_gap) fails, some
-// layouts leave no room to start in: the row then runs once, without
-// randomisation, so that its outcome does not hang on the layout's luck.
+// ended. Returns how the probe ended where even the row's own length cannot
+// start, or "". Where the row leaves the layout to chance and only the most
+// that randomisation adds (largest_random_gap) fails, some layouts leave no
+// room to start in: the row then runs once, without randomisation, so that
+// its outcome does not hang on the layout's luck.
 std::string settle_layout(Common& where, const std::function<std::string(std::size_t more)>& probe);
 
 // One word of the column: stack=64 has the key stack and the value 64; a word
