@@ -176,9 +176,14 @@ struct Parser {
     ++include_depth;
     std::string inner_error;
     std::swap(error, inner_error);
+    // While FILE is read, its rows stand in it, and what it includes lies
+    // beside it.
     std::string including = path;
+    std::string folder = path.substr(0, path.find_last_of('/') + 1);
     std::swap(file, including);
+    std::swap(directory, folder);
     parse(text, rows);
+    std::swap(directory, folder);
     std::swap(file, including);
     std::swap(error, inner_error);
     --include_depth;

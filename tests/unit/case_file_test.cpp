@@ -83,6 +83,17 @@ TEST(CaseFile, AnIncludedFileDefinesAndAddsRowsWhereItStands) {
   EXPECT_EQ(file.rows[0].test_name(folder.path + "main.cases"), "line_1");
   EXPECT_EQ(file.rows[1].test_name(folder.path + "main.cases"), "shared_line_2");
 
+  // A file in another folder includes what lies beside it, not beside the
+  // file that included it.
+  std::filesystem::create_directory(folder.path + "sub");
+  folder.write("sub/inner.cases", "include \"leaf.cases\"\n");
+  folder.write("sub/leaf.cases", "\"leaf\" | 0\n");
+  folder.write("nests.cases", "include \"sub/inner.cases\"\n");
+  const cases::CaseFile nested = cases::read_case_file(folder.path + "nests.cases");
+  ASSERT_EQ(nested.error, "");
+  ASSERT_EQ(nested.rows.size(), 1U);
+  EXPECT_EQ(nested.rows[0].file, folder.path + "sub/leaf.cases");
+
   folder.write("bad.cases", "\"a\" | 0\n\"open\n");
   folder.write("includes_bad.cases", "\n\ninclude \"bad.cases\"\n");
   EXPECT_EQ(cases::read_case_file(folder.path + "includes_bad.cases").error,
