@@ -75,6 +75,10 @@ inline void watch(const char* target, const char* property, std::string_view inp
   watched = {target, property, input};
 }
 
+// Forgets the last input's property, before a target's work that comes
+// ahead of its watch: the last input is gone, and a report then names none.
+inline void unwatch() { watched = {}; }
+
 // What a core gave, for fail(): "exp gave value 7", "stackexp gave rejected".
 // names are the names of the program's outcomes, in their order (outcomes.hpp);
 // the first is the value, which comes with it.

@@ -93,6 +93,7 @@ struct Generator {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  finding::unwatch();
   FuzzedDataProvider in(data, size);
   Generator g(in);
   const Value want = g.add_exp(0);

@@ -47,6 +47,7 @@ std::vector<std::string> split_at_nuls(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
+  finding::unwatch();
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::vector<std::string> arguments = split_at_nuls(bytes);
   cases::LaidOutArguments line(arguments, data[0] % 16);
