@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: ISC
 #include "case_file.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,6 +16,101 @@ std::string contents_of(const std::string& path, bool& read) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The error names that a row may write for their numbers: those of <cerrno>
+// (but the ones the language has deprecated). The numbers are this build's,
+// and the reader is built by the compiler that builds the programs it is
+// given to test, for their processor: a program reports its system's own
+// number (EMSGSIZE is 90 on most Linux processors, 97 on MIPS), and the
+// target's <cerrno> at build time is the one source that knows it, wherever
+// the runner itself runs.
+struct ErrorName {
+  std::string_view name;
+  int number;
+};
+constexpr ErrorName error_names[] = {
+    {"E2BIG", E2BIG},
+    {"EACCES", EACCES},
+    {"EADDRINUSE", EADDRINUSE},
+    {"EADDRNOTAVAIL", EADDRNOTAVAIL},
+    {"EAFNOSUPPORT", EAFNOSUPPORT},
+    {"EAGAIN", EAGAIN},
+    {"EALREADY", EALREADY},
+    {"EBADF", EBADF},
+    {"EBADMSG", EBADMSG},
+    {"EBUSY", EBUSY},
+    {"ECANCELED", ECANCELED},
+    {"ECHILD", ECHILD},
+    {"ECONNABORTED", ECONNABORTED},
+    {"ECONNREFUSED", ECONNREFUSED},
+    {"ECONNRESET", ECONNRESET},
+    {"EDEADLK", EDEADLK},
+    {"EDESTADDRREQ", EDESTADDRREQ},
+    {"EDOM", EDOM},
+    {"EEXIST", EEXIST},
+    {"EFAULT", EFAULT},
+    {"EFBIG", EFBIG},
+    {"EHOSTUNREACH", EHOSTUNREACH},
+    {"EIDRM", EIDRM},
+    {"EILSEQ", EILSEQ},
+    {"EINPROGRESS", EINPROGRESS},
+    {"EINTR", EINTR},
+    {"EINVAL", EINVAL},
+    {"EIO", EIO},
+    {"EISCONN", EISCONN},
+    {"EISDIR", EISDIR},
+    {"ELOOP", ELOOP},
+    {"EMFILE", EMFILE},
+    {"EMLINK", EMLINK},
+    {"EMSGSIZE", EMSGSIZE},
+    {"ENAMETOOLONG", ENAMETOOLONG},
+    {"ENETDOWN", ENETDOWN},
+    {"ENETRESET", ENETRESET},
+    {"ENETUNREACH", ENETUNREACH},
+    {"ENFILE", ENFILE},
+    {"ENOBUFS", ENOBUFS},
+    {"ENODEV", ENODEV},
+    {"ENOENT", ENOENT},
+    {"ENOEXEC", ENOEXEC},
+    {"ENOLCK", ENOLCK},
+    {"ENOLINK", ENOLINK},
+    {"ENOMEM", ENOMEM},
+    {"ENOMSG", ENOMSG},
+    {"ENOPROTOOPT", ENOPROTOOPT},
+    {"ENOSPC", ENOSPC},
+    {"ENOSYS", ENOSYS},
+    {"ENOTCONN", ENOTCONN},
+    {"ENOTDIR", ENOTDIR},
+    {"ENOTEMPTY", ENOTEMPTY},
+    {"ENOTRECOVERABLE", ENOTRECOVERABLE},
+    {"ENOTSOCK", ENOTSOCK},
+    {"ENOTSUP", ENOTSUP},
+    {"ENOTTY", ENOTTY},
+    {"ENXIO", ENXIO},
+    {"EOPNOTSUPP", EOPNOTSUPP},
+    {"EOVERFLOW", EOVERFLOW},
+    {"EOWNERDEAD", EOWNERDEAD},
+    {"EPERM", EPERM},
+    {"EPIPE", EPIPE},
+    {"EPROTO", EPROTO},
+    {"EPROTONOSUPPORT", EPROTONOSUPPORT},
+    {"EPROTOTYPE", EPROTOTYPE},
+    {"ERANGE", ERANGE},
+    {"EROFS", EROFS},
+    {"ESPIPE", ESPIPE},
+    {"ESRCH", ESRCH},
+    {"ETIMEDOUT", ETIMEDOUT},
+    {"ETXTBSY", ETXTBSY},
+    {"EWOULDBLOCK", EWOULDBLOCK},
+    {"EXDEV", EXDEV},
+};
+
+// Whether a word has the form of an error's name: E and capitals or digits.
+bool looks_like_error_name(std::string_view word) {
+  return word.size() > 1 && word[0] == 'E' && std::all_of(word.begin() + 1, word.end(), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
 }
 
 struct Parser {
@@ -99,7 +196,33 @@ struct Parser {
       return repeated;
     }
     const auto named = names.find(word);
-    return named != names.end() ? named->second : std::string(word);
+    if (named != names.end()) return named->second;
+    const std::size_t colon = word.find(':');
+    if (looks_like_error_name(word.substr(0, colon))) return error_number(word.substr(0, colon), word, colon);
+    return std::string(word);
+  }
+
+  // ENAME, or ENAME:W: the number of the error in decimal, at least W digits
+  // long with zeros in front (the run-time error report's three).
+  std::string error_number(std::string_view name, std::string_view word, std::size_t colon) {
+    const auto* const known = std::find_if(std::begin(error_names), std::end(error_names),
+                                           [name](const ErrorName& e) { return e.name == name; });
+    if (known == std::end(error_names)) {
+      fault("no error named " + std::string(name) + " in <cerrno>");
+      return std::string(word);
+    }
+    std::string digits = std::to_string(known->number);
+    if (colon == std::string_view::npos) return digits;
+    std::size_t i = colon + 1;
+    std::size_t end = i;
+    while (end < word.size() && word[end] >= '0' && word[end] <= '9') ++end;
+    if (end == i || end != word.size()) {
+      fault("'" + std::string(word) + "': an error name's ':' needs a count of digits");
+      return digits;
+    }
+    const std::size_t width = std::stoul(std::string(word.substr(i)));
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return digits;
   }
 
   // Reads a count at text[i], the digits behind a '*'; moves i past them.

@@ -13,6 +13,10 @@
 //   "text"   bytes, with the escapes \r \n \t \\ \" \| and \xHH
 //   "text"*N the same bytes N times
 //   NAME     the fields of a define, joined; NAME*N, N copies of them
+//   ENAME    an error's name in <cerrno> (EMSGSIZE): its number in decimal, as
+//            the build's <cerrno> has it for the programs' processor (90, or
+//            97 on MIPS); ENAME:W, the same with zeros in front to W digits
+//            (EMSGSIZE:3 is 090); E and capitals that name no error are a fault
 //   word     any other word, as it stands
 // A field *N on its own repeats the field before it, N times in all.
 // A line that ends in '\' goes on on the next line.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: ISC
 #include "../support/case_file.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -46,6 +47,22 @@ TEST(CaseFile, FaultsNameTheirLine) {
   EXPECT_EQ(cases::parse_cases("\"\\x4\"\n").error, "line 1: \\x needs two hexadecimal digits");
   EXPECT_EQ(cases::parse_cases("*3\n").error, "line 1: '*' needs a field before it");
   EXPECT_EQ(cases::parse_cases("\"a\"*\n").error, "line 1: '*' needs a count");
+  EXPECT_EQ(cases::parse_cases("0 | 0\nEMSGSZE\n").error, "line 2: no error named EMSGSZE in <cerrno>");
+  EXPECT_EQ(cases::parse_cases("EINVAL:\n").error, "line 1: 'EINVAL:': an error name's ':' needs a count of digits");
+  EXPECT_EQ(cases::parse_cases("EINVAL:3x\n").error,
+            "line 1: 'EINVAL:3x': an error name's ':' needs a count of digits");
+}
+
+// An error's name is its number as the build's <cerrno> gives it, which is
+// the number of the processor the programs are built for: EMSGSIZE is 90 on
+// most Linux processors and 97 on MIPS. Other words keep their letters.
+TEST(CaseFile, AnErrorNameIsItsNumberInTheBuild) {
+  const cases::CaseFile file = cases::parse_cases(
+      "define EINVAL_text = \"x\"\nEMSGSIZE | \"error \"EINVAL:3\".\" EPERM:5 EIO:1 | E Each E-1 EINVAL_text\n");
+  ASSERT_EQ(file.error, "");
+  EXPECT_EQ(file.rows[0].joined(0), std::to_string(EMSGSIZE));
+  EXPECT_EQ(file.rows[0].fields(1), (cases::Fields{"error 022.", "00001", "5"}));
+  EXPECT_EQ(file.rows[0].fields(2), (cases::Fields{"E", "Each", "E-1", "x"}));
 }
 
 // A folder of case files of its own, removed again at the end.
