@@ -28,23 +28,16 @@ HANDLE handle_of(int fd) {
 
 }  // namespace
 
-// One WriteFile for each piece, as Windows has no gathered write: what was
-// written so far is returned at the first piece that is not written whole,
-// so that the caller goes on from there.
 std::intptr_t write(int fd, const Piece* pieces, int count) {
   const HANDLE handle = handle_of(fd);
   if (handle == nullptr) return windows::failed_write(ERROR_INVALID_HANDLE);
-  std::intptr_t total = 0;
-  for (int i = 0; i < count; ++i) {
-    // A piece longer than a DWORD counts is written in parts, as a partial write.
-    const DWORD size = pieces[i].size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(pieces[i].size);
-    DWORD written = 0;
-    if (!WriteFile(handle, pieces[i].data, size, &written, nullptr))
-      return total > 0 ? total : windows::failed_write(GetLastError());
-    total += written;
-    if (written < pieces[i].size) break;
-  }
-  return total;
+  const auto write_one = [handle](const char* data, std::uint32_t size, std::uint32_t& written) -> std::uint32_t {
+    DWORD taken = 0;
+    const bool done = WriteFile(handle, data, size, &taken, nullptr);
+    written = taken;
+    return done ? 0 : GetLastError();
+  };
+  return windows::write_pieces(pieces, count, write_one);
 }
 
 // A write here waits itself: no handle of these programs is non-blocking,

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: ISC
 // The Windows boundary: the program's name skipped on the command line, the
-// codes that a failed write hands up and the exit statuses they become, and
-// writes through real handles.
+// codes that a failed write hands up and the exit statuses they become, the
+// pieces of a write one WriteFile at a time, and writes through real handles.
 #define WIN32_LEAN_AND_MEAN
 #define _WIN32_WINNT 0x0602  // GetCurrentThreadStackLimits
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,50 @@ TEST(WindowsWrite, AFailedWritesCodeIsItsStatusWhereOneCanCarryIt) {
     };
     EXPECT_EQ(common::write_all(1, {"x"}, fail_once), r.status) << r.what;
     EXPECT_EQ(calls, 1) << r.what << ": the write was made again";
+  }
+}
+
+// What a stand-in WriteFile does with a call: take all of it, at most most of
+// it, or fail with code.
+struct Takes {
+  enum Kind { all, at_most, fails } kind;
+  std::uint32_t most_or_code = 0;
+};
+
+struct PiecesRow {
+  std::vector<std::string> pieces;
+  std::vector<Takes> calls;  // what each WriteFile does, the last again for any further
+  std::intptr_t returned;
+  const char* written;     // what went out, in order
+  std::size_t call_count;  // the WriteFiles made
+  const char* what;
+};
+
+TEST(WindowsWrite, ThePiecesGoOutInOrderAndAPartialWriteEndsTheCall) {
+  using K = Takes::Kind;
+  const PiecesRow rows[] = {
+      {{"ab", "", "cd"}, {{K::all}}, 4, "abcd", 3, "every piece whole, an empty one too"},
+      {{"abcd", "ef"}, {{K::at_most, 2}}, 2, "ab", 1, "a part of a piece: the next waits for the rest of it"},
+      {{"ab", "cdef", "g"}, {{K::all}, {K::at_most, 1}}, 3, "abc", 2, "a whole piece, then a part of the next"},
+      {{"ab", "cd"}, {{K::all}, {K::fails, ERROR_NO_DATA}}, 2, "ab", 2, "a failure after a piece: what went"},
+      {{"ab"}, {{K::fails, ERROR_NO_DATA}}, -ERROR_NO_DATA, "", 1, "a failure first: its code"},
+  };
+  for (const PiecesRow& r : rows) {
+    std::vector<sys::Piece> pieces;
+    for (const std::string& piece : r.pieces) pieces.push_back({piece.data(), piece.size()});
+    std::string written;
+    std::size_t call_count = 0;
+    const auto write_one = [&](const char* data, std::uint32_t size, std::uint32_t& taken) -> std::uint32_t {
+      const Takes t = r.calls[std::min(call_count++, r.calls.size() - 1)];
+      if (t.kind == K::fails) return t.most_or_code;
+      taken = t.kind == K::all || size <= t.most_or_code ? size : t.most_or_code;
+      written.append(data, taken);
+      return 0;
+    };
+    EXPECT_EQ(sys::windows::write_pieces(pieces.data(), static_cast<int>(pieces.size()), write_one), r.returned)
+        << r.what;
+    EXPECT_EQ(written, r.written) << r.what;
+    EXPECT_EQ(call_count, r.call_count) << r.what;
   }
 }
 

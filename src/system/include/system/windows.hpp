@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: ISC
 // What the Windows boundary works out without calling Windows, apart from the
 // calls so that a unit test can hold it: where the program's name ends on its
-// command line, and what a failed write hands up.
+// command line, what a failed write hands up, and how the pieces of a write
+// go out one WriteFile at a time.
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -43,6 +45,30 @@ constexpr std::intptr_t failed_write(std::uint32_t code) {
   for (const int again : {interrupted, EAGAIN, EWOULDBLOCK})
     if (code == static_cast<std::uint32_t>(again)) return -std::intptr_t{not_retried};
   return -static_cast<std::intptr_t>(code);
+}
+
+// The most bytes one WriteFile takes: its count is a DWORD.
+inline constexpr std::size_t most_in_one_write = 0xFFFF'FFFF;
+
+// What sys::write returns for the pieces, written in order, one
+// write_one(data, size, written) for each, as Windows has no gathered write:
+// write_one returns 0 where its WriteFile succeeded, having written `written`
+// bytes, otherwise Windows' code. What was written so far is returned at the
+// first piece that is not written whole, so that the caller goes on from
+// there: a later piece never goes out before the rest of this one, nor does
+// a piece longer than a DWORD counts, which is written in parts.
+template <class WriteOne>
+std::intptr_t write_pieces(const Piece* pieces, int count, WriteOne write_one) {
+  std::intptr_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t size = pieces[i].size < most_in_one_write ? pieces[i].size : most_in_one_write;
+    std::uint32_t written = 0;
+    if (const std::uint32_t code = write_one(pieces[i].data, static_cast<std::uint32_t>(size), written); code != 0)
+      return total > 0 ? total : failed_write(code);
+    total += written;
+    if (written < pieces[i].size) break;
+  }
+  return total;
 }
 
 }  // namespace sys::windows
