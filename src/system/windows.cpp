@@ -40,9 +40,13 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
   return windows::write_pieces(pieces, count, write_one);
 }
 
-// A write here waits itself: no handle of these programs is non-blocking,
-// and no write returns the code that would have the writer wait.
-int wait_writable(int, int) { return 0; }
+// Windows cannot say when a pipe in PIPE_NOWAIT mode has room again (kernel32
+// has no call that asks the write end): the wait is the delay alone, and the
+// writer's back-off, which doubles it up to its most, stands for the rest.
+int wait_writable(int, int delay_ms) {
+  if (delay_ms > 0) Sleep(static_cast<DWORD>(delay_ms));
+  return 0;
+}
 
 // Windows raises nothing for a failing write: the write returns the code.
 void ignore_write_signals() {}

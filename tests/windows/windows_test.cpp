@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,9 +71,10 @@ TEST(WindowsWrite, AFailedWritesCodeIsItsStatusWhereOneCanCarryIt) {
 }
 
 // What a stand-in WriteFile does with a call: take all of it, at most most of
-// it, or fail with code.
+// it (as Windows' pipe in PIPE_NOWAIT mode takes what fits), all of it where it
+// is at most most and otherwise nothing (as Wine's), or fail with code.
 struct Takes {
-  enum Kind { all, at_most, fails } kind;
+  enum Kind { all, at_most, whole_or_nothing, fails } kind;
   std::uint32_t most_or_code = 0;
 };
 
@@ -93,6 +95,10 @@ TEST(WindowsWrite, ThePiecesGoOutInOrderAndAPartialWriteEndsTheCall) {
       {{"ab", "cdef", "g"}, {{K::all}, {K::at_most, 1}}, 3, "abc", 2, "a whole piece, then a part of the next"},
       {{"ab", "cd"}, {{K::all}, {K::fails, ERROR_NO_DATA}}, 2, "ab", 2, "a failure after a piece: what went"},
       {{"ab"}, {{K::fails, ERROR_NO_DATA}}, -ERROR_NO_DATA, "", 1, "a failure first: its code"},
+      {{"abcdefgh", "ij"}, {{K::whole_or_nothing, 3}}, 2, "ab", 3, "Wine's: halves of a piece until one fits"},
+      {{"abcd"}, {{K::at_most, 0}}, -EAGAIN, "", 3, "a full pipe takes not even a byte: try again"},
+      {{"x"}, {{K::at_most, 0}}, -EAGAIN, "", 1, "a byte that a full pipe refuses: try again"},
+      {{"ab", "cd"}, {{K::all}, {K::at_most, 0}}, 2, "ab", 3, "refused after a piece that went: what went"},
   };
   for (const PiecesRow& r : rows) {
     std::vector<sys::Piece> pieces;
@@ -102,7 +108,7 @@ TEST(WindowsWrite, ThePiecesGoOutInOrderAndAPartialWriteEndsTheCall) {
     const auto write_one = [&](const char* data, std::uint32_t size, std::uint32_t& taken) -> std::uint32_t {
       const Takes t = r.calls[std::min(call_count++, r.calls.size() - 1)];
       if (t.kind == K::fails) return t.most_or_code;
-      taken = t.kind == K::all || size <= t.most_or_code ? size : t.most_or_code;
+      taken = t.kind == K::all || size <= t.most_or_code ? size : t.kind == K::at_most ? t.most_or_code : 0;
       written.append(data, taken);
       return 0;
     };
@@ -156,6 +162,61 @@ TEST(WindowsWrite, EachPieceGoesOutInOrderUntilTheReaderHasGone) {
     EXPECT_TRUE(gone == -ERROR_NO_DATA || gone == -ERROR_PIPE_NOT_CONNECTED) << gone;
   }
   CloseHandle(write_end);
+}
+
+// Everything the pipe holds, read until it is empty.
+std::string drained(HANDLE read_end) {
+  std::string got;
+  char block[4096];
+  DWORD available = 0;
+  DWORD size = 0;
+  while (PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+         ReadFile(read_end, block, sizeof block, &size, nullptr))
+    got.append(block, size);
+  return got;
+}
+
+TEST(WindowsWrite, APipeInPipeNowaitModeTakesWhatFitsThenRefuses) {
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  constexpr DWORD buffer = 4096;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, buffer));
+  DWORD mode = PIPE_NOWAIT;
+  ASSERT_TRUE(SetNamedPipeHandleState(write_end, &mode, nullptr, nullptr));
+  {
+    const StandardHandle pipe(STD_OUTPUT_HANDLE, write_end);
+    const std::string first(3000, 'x');
+    const std::string second(3000, 'y');
+    const sys::Piece pieces[] = {{first.data(), first.size()}, {second.data(), second.size()}};
+    // The second piece does not fit whole: a part of it goes (under Wine a
+    // half of a half, as Wine takes nothing of a piece that does not fit).
+    const std::intptr_t written = sys::write(1, pieces, 2);
+    EXPECT_GT(written, 3000);
+    EXPECT_LE(written, 3000 + (buffer - 3000));
+    // Then the pipe is full, and says so: try again, never "no progress".
+    std::intptr_t refused = 0;
+    std::string more;
+    for (int i = 0; i < 16 && (refused = sys::write(1, pieces + 1, 1)) > 0; ++i)
+      more.append(second, 0, static_cast<std::size_t>(refused));
+    EXPECT_EQ(refused, -EAGAIN);
+    EXPECT_EQ(drained(read_end), first + second.substr(0, static_cast<std::size_t>(written) - 3000) + more);
+  }
+  CloseHandle(read_end);
+  CloseHandle(write_end);
+}
+
+TEST(WindowsWrite, TheWaitForRoomSleepsItsDelay) {
+  LARGE_INTEGER frequency{};
+  LARGE_INTEGER start{};
+  LARGE_INTEGER end{};
+  QueryPerformanceFrequency(&frequency);
+  for (const int delay_ms : {16, 64}) {
+    QueryPerformanceCounter(&start);
+    EXPECT_EQ(sys::wait_writable(1, delay_ms), 0);
+    QueryPerformanceCounter(&end);
+    // Slept at least the delay: the counter's ticks, in whole milliseconds.
+    EXPECT_GE((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart, delay_ms - 1) << delay_ms << " ms";
+  }
 }
 
 TEST(WindowsStack, TheBoundsHoldThisFrame) {

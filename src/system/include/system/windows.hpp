@@ -57,16 +57,27 @@ inline constexpr std::size_t most_in_one_write = 0xFFFF'FFFF;
 // first piece that is not written whole, so that the caller goes on from
 // there: a later piece never goes out before the rest of this one, nor does
 // a piece longer than a DWORD counts, which is written in parts.
+//
+// A write that succeeds without taking a byte is how a pipe in PIPE_NOWAIT
+// mode refuses bytes it has no room for. Windows' takes what fits; Wine's,
+// beyond what a read waiting on the pipe takes, nothing where the rest does
+// not fit whole (and so never a piece longer than its buffer while no read
+// waits): a half is tried then, and its half, down to a byte. Where not even
+// a byte goes, and nothing went before, the pipe is full: POSIX's "try
+// again", which the writer above waits out.
 template <class WriteOne>
 std::intptr_t write_pieces(const Piece* pieces, int count, WriteOne write_one) {
   std::intptr_t total = 0;
   for (int i = 0; i < count; ++i) {
-    const std::size_t size = pieces[i].size < most_in_one_write ? pieces[i].size : most_in_one_write;
+    std::size_t size = pieces[i].size < most_in_one_write ? pieces[i].size : most_in_one_write;
     std::uint32_t written = 0;
-    if (const std::uint32_t code = write_one(pieces[i].data, static_cast<std::uint32_t>(size), written); code != 0)
-      return total > 0 ? total : failed_write(code);
+    for (;; size /= 2) {
+      if (const std::uint32_t code = write_one(pieces[i].data, static_cast<std::uint32_t>(size), written); code != 0)
+        return total > 0 ? total : failed_write(code);
+      if (written > 0 || size <= 1) break;
+    }
     total += written;
-    if (written < pieces[i].size) break;
+    if (written < pieces[i].size) return total > 0 ? total : -EAGAIN;
   }
   return total;
 }
