@@ -32,7 +32,9 @@
 //             program is stopped and continued before the pipe is read
 //   nonblocking  the pipe is in non-blocking mode, as another process that
 //             shares it may have set it, and full when the program starts; it
-//             is read once the program waits for room, or has ended
+//             is read once the program waits for room, or has ended (for a
+//             program for Windows, the launcher's pipe in PIPE_NOWAIT mode,
+//             read a while after the start, as its --nowait says)
 //   env=B     the program's environment is one variable of B bytes in all,
 //             instead of the runner's (the stack left depends on it)
 //   envs=N    the program's environment is N short variables, instead of
@@ -75,8 +77,9 @@
 // arguments joined by single spaces, so that the program gets every byte as
 // the row has it. Windows holds no NUL in a command line and none longer
 // than 32,767 characters; a row that needs either, or Linux's surroundings
-// (limits, signals, the environment, seccomp, non-blocking pipes), is
-// skipped, and says why. A failed write ends there with Windows' own code,
+// (limits, signals, the environment, seccomp), is skipped, and says why. A
+// non-blocking pipe is the launcher's own (--nowait), which it reads into
+// the runner's pipe. A failed write ends there with Windows' own code,
 // so only the Windows rows hold those.
 #include <fcntl.h>
 #include <signal.h>
@@ -213,7 +216,6 @@ constexpr Unfit unfit_surroundings[] = {
     {"--launcher", "edge", "the largest environment that lets a program start, on Linux's stack"},
     {"--launcher", "norandom", "no address-space randomisation, a Linux personality"},
     {"--launcher", "stop", "a stop and continue, which are Linux's signals"},
-    {"--launcher", "nonblocking", "a non-blocking pipe, which a Windows program's handle never is"},
     {"--launcher", "eventfd", "an eventfd, which is Linux's"},
     {"--launcher", "dgram", "a datagram socket for standard output, whose sends are sized by Linux"},
     {"--emulator", "stack", "a stack limit through the emulator, which lays out and sizes the program's stack itself"},
@@ -422,8 +424,13 @@ class Case : public testing::Test {
     // its command line: its file name and the row's arguments, or for a
     // Windows row the arguments alone.
     std::vector<std::string> handed = arguments;
+    std::vector<std::string> command = command_;
     std::unique_ptr<LineFile> line_file;
     if (launched) {
+      // The launcher makes the non-blocking pipe, and reads it into an
+      // ordinary one of the runner's.
+      if (where.nonblocking) command.insert(command.end() - 1, "--nowait");
+      where.nonblocking = false;
       const std::string& program = command_.back();
       std::vector<std::string> words = arguments;
       if (!where.windows_row) words.insert(words.begin(), program.substr(program.find_last_of('\\') + 1));
@@ -438,7 +445,7 @@ class Case : public testing::Test {
     }
 
     for (int i = 1; i <= where.runs; ++i) {
-      const Outcome o = run(command_, handed, where);
+      const Outcome o = run(command, handed, where);
       std::string differences;
       if (!o.failure.empty()) differences += "\n  " + o.failure;
       if (o.status != std::stoi(status))
