@@ -10,6 +10,7 @@
 namespace {
 
 int do_nothing(char* name, char** words, Options, int) {
+  const exptools_zsh::InCall in_call;  // as the module's builtins count theirs
   if (words[0] == nullptr || words[1] == nullptr || !isident(words[1])) {
     zwarnnam(name, "usage: nop -v NAME WORD...");
     return 2;

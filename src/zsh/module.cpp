@@ -91,7 +91,10 @@ int call(char* builtin_name, char** words, const Program& program) {
   return assign(parameter, capture.c_str()) ? status : cannot_set;
 }
 
-int exptools_builtin(char* name, char** words, Options, int funcid) { return call(name, words, programs[funcid]); }
+int exptools_builtin(char* name, char** words, Options, int funcid) {
+  const exptools_zsh::InCall in_call;
+  return call(name, words, programs[funcid]);
+}
 
 // No option string: the words reach the builtin as they are, "--" among them,
 // and the builtin reads -v NAME itself.
