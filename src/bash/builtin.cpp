@@ -39,7 +39,43 @@ Capture capture;
 // C++ reads as none: here it is as bash calls it.
 using AddUnwindProtect = void (*)(void (*cleanup)(char*), char* argument);
 
+void add_cleanup(void (*cleanup)(char*), char* argument) {
+  const auto add = reinterpret_cast<AddUnwindProtect>(&add_unwind_protect);
+  add(cleanup, argument);
+}
+
 void clear_capture(char*) { capture.clear(); }
+
+// bash runs the user's code inside a call: it expands the subscript of -v's
+// NAME as it sets the variable, and runs a trap there while it reads a
+// command substitution's output. That code may delete the builtin (enable
+// -d), and with it the builtin's code that the call returns into. So while a
+// call is in progress, the builtin's entry in bash's table is marked as
+// built into bash, the one mark on which enable -d refuses (with its own
+// message, "not dynamically loaded", and status 1): the unload function that
+// enable -d calls cannot refuse. Calls that a trap makes inside a call are
+// counted, and the first call's end takes the mark away.
+int calls_in_progress = 0;
+sh_builtin_func_t* marked = nullptr;  // the function of the entry marked, or null
+
+void enter_call(const char* name) {
+  if (calls_in_progress++ > 0) return;
+  builtin* const entry = builtin_address_internal(text(name), 1);
+  if (entry != nullptr && (entry->flags & STATIC_BUILTIN) == 0) {
+    entry->flags |= STATIC_BUILTIN;
+    marked = entry->function;
+  }
+}
+
+// The entry is looked up again, since bash moves its table as builtins come
+// and go, and enable -f may have put another builtin of the name in its place
+// meanwhile, which is left as it is.
+void leave_call(char* name) {
+  if (--calls_in_progress > 0) return;
+  builtin* const entry = builtin_address_internal(name, 1);
+  if (marked != nullptr && entry != nullptr && entry->function == marked) entry->flags &= ~STATIC_BUILTIN;
+  marked = nullptr;
+}
 
 // Puts the capture into the variable, and returns the call's status: the
 // program's, or 2 where bash will not set the variable (bash says why).
@@ -47,7 +83,6 @@ int assign(WORD_DESC* variable, int bind_flags, int status) {
   // The frame's name stays on bash's list until the frame is run.
   char* const frame = text("exptools -v");
   begin_unwind_frame(frame);
-  const auto add_cleanup = reinterpret_cast<AddUnwindProtect>(&add_unwind_protect);
   add_cleanup(clear_capture, nullptr);
   const SHELL_VAR* bound = builtin_bind_variable(variable->word, capture.c_str(), bind_flags);
   stupidly_hack_special_variables(variable->word);
@@ -83,7 +118,13 @@ int call(WORD_LIST* words, ProgramEntry program, const char* name) {
 }  // namespace
 
 int run(WORD_LIST* words, ProgramEntry program, const char* name) {
+  // The call ends in this frame, where bash jumps out of it too.
+  char* const frame = text("exptools call");
+  enter_call(name);
+  begin_unwind_frame(frame);
+  add_cleanup(leave_call, text(name));
   const int status = call(words, program, name);
+  run_unwind_frame(frame);
   // An interrupt or a terminating signal that came during the call is acted
   // on as bash's own builtins do, once the call has given back all it took
   // (bash leaves this frame by a long jump).
