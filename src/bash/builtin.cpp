@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "shell/command_line.hpp"
 #include "shell/shell_boundary.hpp"
@@ -32,8 +33,11 @@ bool valid_name(WORD_DESC* word, int& bind_flags) {
 // values by a long jump to its top level, past every frame of the builtin:
 // an arithmetic error in a subscript, a text given to an integer variable.
 // So the capture is no object of a frame that the jump leaves, and its memory
-// is given back by an unwind-protect, which bash runs before it jumps.
-Capture capture;
+// is given back by an unwind-protect, which bash runs before it jumps. This
+// one is the outermost call's; a call that a trap makes inside another
+// (calls_in_progress, below), whose capture is still to be put into its
+// variable, takes one of its own from the heap.
+Capture outermost_capture;
 
 // bash's header declares add_unwind_protect without its parameters, which
 // C++ reads as none: here it is as bash calls it.
@@ -43,8 +47,6 @@ void add_cleanup(void (*cleanup)(char*), char* argument) {
   const auto add = reinterpret_cast<AddUnwindProtect>(&add_unwind_protect);
   add(cleanup, argument);
 }
-
-void clear_capture(char*) { capture.clear(); }
 
 // bash runs the user's code inside a call: it expands the subscript of -v's
 // NAME as it sets the variable, and runs a trap there while it reads a
@@ -77,14 +79,32 @@ void leave_call(char* name) {
   marked = nullptr;
 }
 
+// The capture for a call under -v, or null where there is no memory for it.
+Capture* take_capture() {
+  if (calls_in_progress == 1) return &outermost_capture;
+  void* const room = exptools_shell::shell_allocate(sizeof(Capture));
+  return room != nullptr ? new (room) Capture : nullptr;
+}
+
+// Gives back the memory that the capture took: an unwind-protect's cleanup.
+void give_back(char* taken) {
+  auto* const capture = reinterpret_cast<Capture*>(taken);
+  if (capture == &outermost_capture) {
+    capture->clear();
+    return;
+  }
+  capture->~Capture();
+  exptools_shell::shell_free(capture);
+}
+
 // Puts the capture into the variable, and returns the call's status: the
 // program's, or 2 where bash will not set the variable (bash says why).
-int assign(WORD_DESC* variable, int bind_flags, int status) {
+int assign(WORD_DESC* variable, int bind_flags, int status, Capture* capture) {
   // The frame's name stays on bash's list until the frame is run.
   char* const frame = text("exptools -v");
   begin_unwind_frame(frame);
-  add_cleanup(clear_capture, nullptr);
-  const SHELL_VAR* bound = builtin_bind_variable(variable->word, capture.c_str(), bind_flags);
+  add_cleanup(give_back, reinterpret_cast<char*>(capture));
+  const SHELL_VAR* bound = builtin_bind_variable(variable->word, capture->c_str(), bind_flags);
   stupidly_hack_special_variables(variable->word);
   run_unwind_frame(frame);
   return bound == nullptr || readonly_p(bound) || noassign_p(bound) ? EX_USAGE : status;
@@ -99,20 +119,21 @@ int call(WORD_LIST* words, ProgramEntry program, const char* name) {
     if (!valid_name(variable, bind_flags)) return EX_USAGE;
   }
   int status;
+  Capture* capture = nullptr;
   {
     // Given back before the variable is set, where bash may jump away.
     const CommandLine line(name, [words](const auto& each) {
       for (const WORD_LIST* w = words; w != nullptr; w = w->next) each(w->word->word);
     });
-    if (!line.laid_out()) {
+    if (!line.laid_out() || (variable != nullptr && (capture = take_capture()) == nullptr)) {
       builtin_error("%s", std::strerror(ENOMEM));
       return cannot_run;
     }
-    const exptools_shell::CallState interrupted = begin_call(variable != nullptr ? &capture : nullptr);
+    const exptools_shell::CallState interrupted = begin_call(capture);
     status = program(line.argc(), line.argv());
     end_call(interrupted);
   }
-  return variable != nullptr ? assign(variable, bind_flags, status) : status;
+  return variable != nullptr ? assign(variable, bind_flags, status, capture) : status;
 }
 
 }  // namespace
