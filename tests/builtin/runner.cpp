@@ -81,7 +81,8 @@ enum class ShellKind { bash, zsh };
 // descriptor 3 the builtin's status, the signal lines of /proc before and
 // after the call, and "${r[*]}". The runner's settings come as the first
 // arguments, so that a row can set the shell's environment. All but the load
-// is read alike by both shells.
+// is read alike by both shells. Every expansion is quoted, as a row's setup
+// may change IFS, by which bash would split it.
 constexpr const char* settings = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
 shift 6
 )";
@@ -90,15 +91,15 @@ constexpr const char* bash_load = R"(enable -f "$file/$name" "$name" || exit 125
 constexpr const char* zsh_load = R"(module_path=("$file" $module_path)
 zmodload -F exptools/exptools "b:$name" || exit 125
 )";
-constexpr const char* script_body = R"(signals() {
+constexpr const char* script_body = R"sh(signals() {
   signals=
   local line
   while IFS= read -r line; do
     case $line in SigPnd:* | ShdPnd:* | SigBlk:* | SigIgn:* | SigCgt:*) signals+="$line " ;; esac
-  done </proc/$$/status
+  done <"/proc/$$/status"
 }
 nested() {
-  if (($1 > 0)); then nested $(($1 - 1)) "${@:2}"; else "$name" "${@:2}"; fi
+  if (($1 > 0)); then nested "$(($1 - 1))" "${@:2}"; else "$name" "${@:2}"; fi
 }
 r=before
 eval "$setup"
@@ -111,7 +112,7 @@ call_status=$?
 signals
 printf '%s\n%s\n%s\n%s' "$call_status" "$before" "$signals" "${r[*]}" >&3
 exec 2>/dev/null
-)";
+)sh";
 
 std::string script(ShellKind kind) {
   return std::string(settings) + (kind == ShellKind::bash ? bash_load : zsh_load) + script_body;
