@@ -14,7 +14,7 @@
 // file describes), each row's arguments the builtin's words. With PROGRAM
 // "-", CASES is a table of this folder, whose rows name their builtin:
 //   builtin | words | status | standard output | standard error | r afterwards | surroundings | setup
-// status is the builtin's, or killed=SIG (INT, PIPE): the shell ends killed
+// status is the builtin's, or killed=SIG (INT, PIPE, HUP): the shell ends killed
 // by SIGSIG, as it ends on an interrupt. r afterwards, where given, is
 // "${r[*]}" after the call; r is "before" until then. setup is shell code run
 // before the call. The shell's messages about the call are written as if the
@@ -23,7 +23,7 @@
 // Surroundings are the end-to-end tables' words (pipe, file, full, closed,
 // gone, stack=K, fsize=B, as=K, nofile=N, stop, nonblocking, env=B, envs=N,
 // norandom, nogetrlimit, noprlimit, runs=N), which here are the shell's, and
-// five more; rows with the program runner's eventfd, dgram or edge are
+// six more; rows with the program runner's eventfd, dgram or edge are
 // skipped.
 //   blocked   the shell starts with SIGPIPE and SIGXFSZ blocked, as a parent
 //             may leave them
@@ -31,6 +31,7 @@
 //             room, on the full pipe, SIGINT is sent to the shell; the row's
 //             standard output is what the call would write, of which only a
 //             first part may be written
+//   hangup    the same with SIGHUP, as when the shell's terminal goes away
 //   send=SIG  once the shell waits in the builtin's write on the full pipe,
 //             SIGSIG (PIPE, XFSZ, USR1) is sent to the shell, and the pipe is then
 //             read to its end
@@ -142,7 +143,7 @@ std::string without_call_line(ShellKind kind, std::string err) {
 
 // The signals that a row may name, as kill -l names them.
 constexpr std::pair<std::string_view, int> signal_names[] = {
-    {"INT", SIGINT}, {"PIPE", SIGPIPE}, {"XFSZ", SIGXFSZ}, {"USR1", SIGUSR1}};
+    {"INT", SIGINT}, {"PIPE", SIGPIPE}, {"XFSZ", SIGXFSZ}, {"USR1", SIGUSR1}, {"HUP", SIGHUP}};
 
 // The signal named, or 0.
 int signal_named(std::string_view name) {
@@ -163,6 +164,7 @@ struct Surroundings : surroundings::Common {
   std::string open_files;  // the open-file limit around the call, or ""
   bool blocked = false;
   bool interrupt = false;
+  bool hangup = false;
   int send = 0;  // the signal sent while the shell waits in the builtin's write, or 0
   bool interactive = false;
   int depth = 0;
@@ -175,6 +177,8 @@ Surroundings read_surroundings(const cases::Fields& words) {
       s.blocked = true;
     else if (w.text == "interrupt")
       s.interrupt = true;
+    else if (w.text == "hangup")
+      s.hangup = true;
     else if (w.key == "send" && signal_named(w.value) != 0)
       s.send = signal_named(w.value);
     else if (w.text == "interactive")
@@ -188,6 +192,7 @@ Surroundings read_surroundings(const cases::Fields& words) {
     return true;
   });
   if (s.interrupt) s.send = SIGINT;
+  if (s.hangup) s.send = SIGHUP;
   if ((s.stop_in_write || s.nonblocking || s.send != 0) && s.stdout_is != "pipe")
     s.error = "stop, nonblocking, interrupt and send need standard output to be a pipe";
   return s;
@@ -276,7 +281,7 @@ struct Shell {
   close_range(4, ~0U, 0);
   // The shell takes its dispositions and mask from here: the defaults, but
   // for what the row asks.
-  for (int s : {SIGPIPE, SIGXFSZ, SIGINT}) signal(s, SIG_DFL);
+  for (int s : {SIGPIPE, SIGXFSZ, SIGINT, SIGHUP}) signal(s, SIG_DFL);
   sigset_t mask;
   sigemptyset(&mask);
   if (where.blocked) {
@@ -478,6 +483,7 @@ class Case : public testing::Test {
       Surroundings plain = where;
       surroundings::as_probe(plain);
       plain.interrupt = false;
+      plain.hangup = false;
       plain.send = 0;
       const auto evaluates_1 = [&](std::size_t more) {
         const Outcome one = run(shell_, row_.builtin, {surroundings::padded_one(row_.words, more)}, plain, "");
@@ -504,7 +510,7 @@ class Case : public testing::Test {
     if (const std::string d = cases::difference(without_call_line(shell_.kind, o.err), row_.err); !d.empty())
       ADD_FAILURE() << "standard error differs " << d;
     EXPECT_LT(o.max_rss_kib, surroundings::max_rss_kib) << "memory held, KiB";
-    if (where.interrupt) {
+    if (where.interrupt || where.hangup) {
       EXPECT_LT(o.out.size(), row_.out.size()) << "the interrupted write went on to its end";
       EXPECT_EQ(row_.out.compare(0, o.out.size(), o.out), 0)
           << "standard output, " << o.out.size() << " bytes, is no first part of the row's";
@@ -519,7 +525,7 @@ class Case : public testing::Test {
     const Report report = parse_report(o.report);
     ASSERT_FALSE(report.status.empty()) << "the shell's report: " << cases::escaped(o.report);
     EXPECT_EQ(report.status, row_.status) << "status";
-    if (!where.interrupt) {
+    if (!where.interrupt && !where.hangup) {
       if (const std::string d = cases::difference(o.out, row_.out); !d.empty())
         ADD_FAILURE() << "standard output differs " << d;
     }
