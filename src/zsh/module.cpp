@@ -6,7 +6,6 @@
 // boundary, with the builtin's words as its arguments.
 #include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -109,29 +108,3 @@ static_assert(std::size(builtins) == std::size(programs));
 features exptools_zsh::module_features = {builtins, std::size(builtins), nullptr, 0, nullptr, 0, nullptr, 0, 0};
 
 bool exptools_shell::shell_interrupted() { return (errflag & ERRFLAG_INT) != 0; }
-
-// zsh runs a trap inside its signal handler, where the signal comes while
-// zsh's signals are not queued, and the trap's code takes memory: so the C
-// library's heap is entered only with them queued, as zsh's own allocation
-// enters it. A trap held back meanwhile runs once they are unqueued, after the
-// heap is left. (zsh's zalloc would end the shell where there is no memory,
-// which a call reports instead.)
-void* exptools_shell::shell_allocate(std::size_t size) {
-  queue_signals();
-  void* const block = std::malloc(size);
-  unqueue_signals();
-  return block;
-}
-
-void* exptools_shell::shell_reallocate(void* block, std::size_t size) {
-  queue_signals();
-  void* const grown = std::realloc(block, size);
-  unqueue_signals();
-  return grown;
-}
-
-void exptools_shell::shell_free(void* block) {
-  queue_signals();
-  std::free(block);
-  unqueue_signals();
-}
