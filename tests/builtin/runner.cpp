@@ -83,7 +83,11 @@ enum class ShellKind { bash, zsh };
 // after the call, and "${r[*]}". The runner's settings come as the first
 // arguments, so that a row can set the shell's environment. All but the load
 // is read alike by both shells. Every expansion is quoted, as a row's setup
-// may change IFS, by which bash would split it.
+// may change IFS, by which bash would split it. The status file is read whole
+// at once and cut into lines in the shell, with no file between: read, line
+// by line, seeks back behind each line, and the kernel then makes the file
+// anew, where a counter may have grown a digit, so that a line now and then
+// went missing; a here-string is a file, which a row's fsize limit refuses.
 constexpr const char* settings = R"(file=$1 name=$2 depth=$3 open_files=$4 open_files_was=$5 setup=$6
 shift 6
 )";
@@ -94,10 +98,14 @@ zmodload -F exptools/exptools "b:$name" || exit 125
 )";
 constexpr const char* script_body = R"sh(signals() {
   signals=
-  local line
-  while IFS= read -r line; do
+  local line rest
+  rest=$(<"/proc/$$/status")
+  while [ -n "$rest" ]; do
+    line=${rest%%$'\n'*}
+    rest=${rest#"$line"}
+    rest=${rest#$'\n'}
     case $line in SigPnd:* | ShdPnd:* | SigBlk:* | SigIgn:* | SigCgt:*) signals+="$line " ;; esac
-  done <"/proc/$$/status"
+  done
 }
 nested() {
   if (($1 > 0)); then nested "$(($1 - 1))" "${@:2}"; else "$name" "${@:2}"; fi
