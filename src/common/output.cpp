@@ -83,7 +83,11 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
   return r;
 }
 
-int runtime_error(int code, CodeLocation where, WriteCall write, WaitCall wait) {
+// Kept out of line: inlined into write_or_report, it had the registers of the
+// report saved and restored around every write, those that succeed too; out
+// of line, a failed write reaches it by a tail call, and one that succeeds
+// keeps only its site and the return address.
+[[gnu::noinline]] int runtime_error(int code, CodeLocation where, WriteCall write, WaitCall wait) {
   const RuntimeErrorText report = runtime_error_text(code, where);
   // Standard output comes first even after one of its writes failed: some
   // outputs refuse only a large write (a datagram socket with a small send
