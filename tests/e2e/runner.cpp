@@ -17,8 +17,9 @@
 //   eventfd   standard output is a non-blocking eventfd at the highest count
 //             at which poll still says it takes bytes, so that every write
 //             of it is refused (EAGAIN): the program is left so for
-//             refused_ms, must not end, and must take less than a quarter
-//             of that time on the processor; then the count is emptied, and
+//             refused_ms, must not end, must take less than a quarter of
+//             that time on the processor, and may wake only a few times
+//             (the back-off's unit); then the count is emptied, and
 //             what the program writes next, 8 bytes, is its output
 //   dgram     standard output is a datagram socket whose send buffer is the
 //             smallest the kernel gives (4,608 bytes), read while the
@@ -115,12 +116,20 @@ struct Outcome {
   int status = -1;       // exit status, or -1 if it did not exit
   long max_rss_kib = 0;  // the most memory the run held at once
   long cpu_ms = 0;       // the time the run took on the processor
+  long wake_ups = 0;     // the times the run slept in a call and woke again
   std::string failure;   // why the run itself went wrong, or ""
 };
 
 // How long a program is left with a standard output that refuses every
 // write though poll says it takes bytes (eventfd).
 constexpr int refused_ms = 300;
+
+// The most wake-ups of a program in those refused_ms. A back-off in
+// milliseconds (1, 2, 4, ... 128, then 128 each) sleeps about ten times
+// there, and a program wakes a few times more as it starts, or under an
+// emulator (12 under qemu-x86_64); one in microseconds wakes some 1,500 times,
+// and takes too little processor time for the bound on that to see it.
+constexpr long max_refused_wake_ups = 100;
 
 // An eventfd's count is at most UINT64_MAX - 1; poll says it takes bytes
 // below that, and a write is refused where the count it adds would reach it.
@@ -350,6 +359,7 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
     const surroundings::Ended ended = surroundings::wait_for(child);
     o.max_rss_kib = ended.max_rss_kib;
     o.cpu_ms = ended.cpu_ms;
+    o.wake_ups = ended.wake_ups;
     if (WIFEXITED(ended.wstatus))
       o.status = WEXITSTATUS(ended.wstatus);
     else if (o.failure.empty())
@@ -460,6 +470,9 @@ class Case : public testing::Test {
       if (where.stdout_is == "eventfd" && o.cpu_ms >= refused_ms / 4)
         differences += "\n  " + std::to_string(o.cpu_ms) + " ms on the processor while standard output refused " +
                        "every write, under a quarter of " + std::to_string(refused_ms) + " ms expected";
+      if (where.stdout_is == "eventfd" && o.wake_ups > max_refused_wake_ups)
+        differences += "\n  woke " + std::to_string(o.wake_ups) + " times while standard output refused every " +
+                       "write, at most " + std::to_string(max_refused_wake_ups) + " expected";
       if (differences.empty()) continue;
       ADD_FAILURE_AT(row_.file.c_str(), row_.line)
           << describe(arguments)

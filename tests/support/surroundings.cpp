@@ -321,6 +321,7 @@ Ended wait_for(pid_t child) {
   while (wait4(child, &ended.wstatus, 0, &usage) < 0 && errno == EINTR) {
   }
   ended.max_rss_kib = usage.ru_maxrss;
+  ended.wake_ups = usage.ru_nvcsw;
   ended.cpu_ms =
       (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
   return ended;

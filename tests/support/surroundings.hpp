@@ -132,6 +132,7 @@ struct Ended {
   int wstatus = 0;
   long max_rss_kib = 0;  // the most memory it held at once
   long cpu_ms = 0;       // the time it took on the processor, its own and the kernel's for it
+  long wake_ups = 0;     // the times it slept in a call and woke again (voluntary context switches)
 };
 Ended wait_for(pid_t child);
 
