@@ -165,6 +165,7 @@ struct Script {
   std::string written;
   std::string to_stdout, to_stderr;  // the same bytes, by descriptor
   std::vector<int> delays;
+  std::vector<int> counts;  // the pieces handed to each write
 };
 Script script;
 
@@ -178,6 +179,7 @@ int scripted_wait(int, int delay_ms) {
 std::intptr_t scripted_write(int fd, const sys::Piece* pieces, int count) {
   const std::intptr_t result = script.calls < script.results.size() ? script.results[script.calls] : 1000;
   ++script.calls;
+  script.counts.push_back(count);
   std::intptr_t left = result;
   for (int i = 0; i < count && left > 0; ++i) {
     const std::size_t take = std::min(pieces[i].size, static_cast<std::size_t>(left));
@@ -221,12 +223,34 @@ TEST(WriteAll, WritesTheRestAfterAPartAndRetriesAnInterruption) {
       {{4, -EAGAIN}, ENOMEM, "abcd", 2, {-ENOMEM}, 1},
   };
   for (const Row& r : rows) {
-    script = {r.results, r.waits, 0, 0, "", "", "", {}};
+    script = {r.results, r.waits, 0, 0, "", "", "", {}, {}};
     const std::string at = ::testing::PrintToString(r.results) + " waits " + ::testing::PrintToString(r.waits);
     EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write, scripted_wait), r.code) << at;
     EXPECT_EQ(script.written, r.written) << at;
     EXPECT_EQ(script.calls, r.calls) << at;
     EXPECT_EQ(script.waited, r.waited) << at;
+  }
+}
+
+// As many pieces as write_all holds, which no caller passes: every one goes
+// to the first write, and the rest of any after it.
+TEST(WriteAll, TakesExactlyAsManyPiecesAsItHolds) {
+  static_assert(common::max_pieces == 4, "the pieces below are max_pieces");
+  struct Row {
+    std::vector<std::intptr_t> results;
+    std::vector<int> counts;
+  } rows[] = {
+      {{8}, {4}},
+      {{3, 5}, {4, 3}},              // a part of the second piece
+      {{7, 1}, {4, 1}},              // all but the last piece's last byte
+      {{2, 2, 2, 2}, {4, 3, 2, 1}},  // a piece at a time
+  };
+  for (const Row& r : rows) {
+    script = {r.results, {}, 0, 0, "", "", "", {}, {}};
+    const std::string at = ::testing::PrintToString(r.results);
+    EXPECT_EQ(common::write_all(1, {"ab", "cd", "ef", "gh"}, scripted_write, scripted_wait), 0) << at;
+    EXPECT_EQ(script.written, "abcdefgh") << at;
+    EXPECT_EQ(script.counts, r.counts) << at;
   }
 }
 
@@ -250,7 +274,7 @@ TEST(RuntimeError, TheWholeReportGoesToStandardErrorWhereStandardOutputFails) {
       {{-EPIPE, 5, -ENOSPC}, "", "Runti"},
   };
   for (const Row& r : rows) {
-    script = {r.results, {}, 0, 0, "", "", "", {}};
+    script = {r.results, {}, 0, 0, "", "", "", {}, {}};
     const std::string at = ::testing::PrintToString(r.results);
     EXPECT_EQ(common::runtime_error(32, {0x0001'0020}, scripted_write, scripted_wait), 32) << at;
     EXPECT_EQ(script.to_stdout, r.to_stdout) << at;
@@ -276,7 +300,7 @@ TEST(WriteAll, BacksOffWhereTheWaitSaysRoomAndTheWriteRefusesIt) {
        {0, 1, 2, 4, 8, 16, 32, 64, most, most, most}},
   };
   for (const Row& r : rows) {
-    script = {r.results, {}, 0, 0, "", "", "", {}};
+    script = {r.results, {}, 0, 0, "", "", "", {}, {}};
     EXPECT_EQ(common::write_all(1, {"abc", "", "defg"}, scripted_write, scripted_wait), 0);
     EXPECT_EQ(script.delays, r.delays) << ::testing::PrintToString(r.results);
   }
