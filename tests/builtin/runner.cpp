@@ -407,6 +407,7 @@ Outcome run(const Shell& shell, const std::string& builtin, const std::vector<st
     o.max_rss_kib = ended.max_rss_kib;
     if (WIFEXITED(ended.wstatus)) o.exit_status = WEXITSTATUS(ended.wstatus);
     if (WIFSIGNALED(ended.wstatus)) o.signal = WTERMSIG(ended.wstatus);
+    if (o.failure.empty()) o.failure = ended.failure;
   }
   // Closed only once the shell has ended, which it would otherwise be told
   // to by a hang-up.
@@ -500,8 +501,11 @@ class Case : public testing::Test {
                : one.signal != 0    ? "killed by signal " + std::to_string(one.signal)
                                     : "status " + std::to_string(one.exit_status);
       };
-      if (const std::string why = surroundings::settle_layout(where, evaluates_1); !why.empty())
+      if (const std::string why = surroundings::settle_layout(where, evaluates_1); !why.empty()) {
+        // A probe that hangs is a fault, not a place the shell cannot start in.
+        if (surroundings::overran(why)) FAIL() << row_.at << ": the start probe " << why;
         GTEST_SKIP() << row_.at << ": the shell cannot even evaluate 1 here (" << why << ")";
+      }
     }
     SCOPED_TRACE(row_.at + ": " + row_.builtin + " " + describe(row_.words));
     for (int i = 1; i <= where.runs && !HasFailure(); ++i) {

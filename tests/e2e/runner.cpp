@@ -360,6 +360,7 @@ Outcome run(const std::vector<std::string>& command, const std::vector<std::stri
     o.max_rss_kib = ended.max_rss_kib;
     o.cpu_ms = ended.cpu_ms;
     o.wake_ups = ended.wake_ups;
+    if (o.failure.empty()) o.failure = ended.failure;
     if (WIFEXITED(ended.wstatus))
       o.status = WEXITSTATUS(ended.wstatus);
     else if (o.failure.empty())
@@ -425,7 +426,14 @@ class Case : public testing::Test {
 
     Surroundings where = read_where;
     if (where.may_not_start())
-      if (const std::string why = settle_start(arguments, where); !why.empty()) GTEST_SKIP() << at << ": " << why;
+      if (const std::string why = settle_start(arguments, where); !why.empty()) {
+        // A probe that hangs is a fault of the program's, not a place it cannot start in.
+        if (surroundings::overran(why)) {
+          ADD_FAILURE_AT(row_.file.c_str(), row_.line) << describe(arguments) << "\n  " << why;
+          return;
+        }
+        GTEST_SKIP() << at << ": " << why;
+      }
 
     // A run that differs from the row is one failure at the row's file and
     // line, which says each way it differs once: for an output, where it

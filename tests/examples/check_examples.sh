@@ -22,6 +22,8 @@
 # sanitizers, whose runtime bash does not have. One that loads the zsh
 # module (zmodload exptools/exptools) runs under zsh, with BIN_DIR/lib/zsh
 # first in module_path, and is skipped likewise where zsh cannot load it.
+# A command that has not ended after $limit seconds (far more than any takes,
+# under qemu or the sanitizers too) fails, and is killed with what it started.
 set -uo pipefail
 bin=$(cd "${1:?usage: check_examples.sh BIN_DIR FILE...}" && pwd)
 shift
@@ -38,6 +40,7 @@ if [ -n "${EXPTOOLS_EMULATOR:-}" ]; then
   done
   bin=$work/bin
 fi
+limit=120
 failures=0
 examples=0
 skipped=0
@@ -94,7 +97,8 @@ flush() {
   examples=$((examples + 1))
   local want_status=0 status actual want prefix=
   [[ $command =~ \#.*status\ ([0-9]+) ]] && want_status=${BASH_REMATCH[1]}
-  (cd "$work/run" && PATH="$bin:$PATH" BASH_LOADABLES_PATH="$bin/lib/bash" "${shell[@]}" -c "$prelude$command" >"$work/out" 2>&1 </dev/null)
+  (cd "$work/run" && PATH="$bin:$PATH" BASH_LOADABLES_PATH="$bin/lib/bash" \
+    timeout --kill-after=10 "$limit" "${shell[@]}" -c "$prelude$command" >"$work/out" 2>&1 </dev/null)
   status=$?
   actual=$(tr -d '\r' <"$work/out")
   want=$(printf '%s' "$expected")
@@ -103,7 +107,9 @@ flush() {
     want=${want%...}
   fi
   local fault=
-  if [ "$status" != "$want_status" ]; then
+  if [ "$status" != "$want_status" ] && { [ "$status" = 124 ] || [ "$status" = 137 ]; }; then
+    fault="it did not end within $limit seconds, and was killed"
+  elif [ "$status" != "$want_status" ]; then
     fault="exit status $status, not $want_status"
   elif [ -n "$prefix" ] && [ "${actual#"$prefix"}" = "$actual" ]; then
     fault="the output does not begin as shown"

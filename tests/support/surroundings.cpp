@@ -290,7 +290,7 @@ std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || poll(polled.data(), polled.size(), static_cast<int>(left.count())) == 0) {
       kill(child, SIGKILL);
-      return "did not end within " + std::to_string(timeout_ms) + " ms";
+      return overran_text();
     }
     for (std::size_t i = 0; i < polled.size();) {
       if (polled[i].revents == 0) {
@@ -315,10 +315,28 @@ std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs
   return "";
 }
 
+std::string overran_text() { return "did not end within " + std::to_string(timeout_ms) + " ms, and was killed"; }
+
+bool overran(std::string_view failure) { return failure.find(overran_text()) != std::string_view::npos; }
+
 Ended wait_for(pid_t child) {
   Ended ended;
   rusage usage{};
-  while (wait4(child, &ended.wstatus, 0, &usage) < 0 && errno == EINTR) {
+  // Once its pipes have ended the child has all but ended too: it is looked
+  // at again and again, sooner at first, until the time limit.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto pause = std::chrono::microseconds(20);
+  pid_t got;
+  while ((got = wait4(child, &ended.wstatus, WNOHANG, &usage)) == 0 || (got < 0 && errno == EINTR)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      ended.failure = overran_text();
+      while (wait4(child, &ended.wstatus, 0, &usage) < 0 && errno == EINTR) {
+      }
+      break;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(2 * pause, std::chrono::microseconds(10'000));
   }
   ended.max_rss_kib = usage.ru_maxrss;
   ended.wake_ups = usage.ru_nvcsw;

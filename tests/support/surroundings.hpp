@@ -119,6 +119,11 @@ std::string wait_for_full_pipe(pid_t child, int read_end, bool in_write = false)
 // returns having written a part. what names the child in the failures.
 std::string stop_and_continue(pid_t child, int read_end, std::string_view what);
 
+// What a run that overran its time limit fails with; overran() finds it in
+// a failure, which a probe's then is, not a reason to skip the row.
+std::string overran_text();
+bool overran(std::string_view failure);
+
 // Reads the pipes to their ends; outputs[i] receives what fds[i] gives. A
 // datagram socket (datagrams, where not -1) has no end of its own: it is read
 // beside them until they have ended, and then what it still holds, into
@@ -127,12 +132,15 @@ std::string stop_and_continue(pid_t child, int read_end, std::string_view what);
 std::string drain(const std::vector<int>& fds, std::vector<std::string*> outputs, pid_t child, int datagrams = -1,
                   std::string* datagram_output = nullptr);
 
-// How the child ended, once it has.
+// How the child ended, once it has. One that has closed its pipes and goes
+// on is killed once it has run timeout_ms past the wait's start, as drain
+// kills one that holds them: no row waits for ever.
 struct Ended {
   int wstatus = 0;
   long max_rss_kib = 0;  // the most memory it held at once
   long cpu_ms = 0;       // the time it took on the processor, its own and the kernel's for it
   long wake_ups = 0;     // the times it slept in a call and woke again (voluntary context switches)
+  std::string failure;   // "did not end within ..." where it was killed so, or ""
 };
 Ended wait_for(pid_t child);
 
