@@ -5,9 +5,15 @@
 
 namespace common {
 
+// The room's lowest byte is written, and the room is then the operand of an
+// empty asm statement that may read and write all of it in memory: a
+// compiler keeps of an array only the bytes that the code reaches, and given
+// the write alone (even to a volatile array) Clang kept one byte and claimed
+// nothing. The operand costs no instruction.
 [[gnu::noinline]] void claim_entry_stack() {
-  [[maybe_unused]] volatile char room[entry_stack];
-  room[0] = 0;  // the lowest byte of the frame
+  char room[entry_stack];
+  room[0] = 0;
+  asm volatile("" : "+m"(room));
 }
 
 std::uintptr_t stack_floor() {

@@ -52,8 +52,17 @@ constexpr std::uintptr_t stack_floor_for(std::uintptr_t top, std::size_t limit) 
 
 // The stack that an entry claims below its own frame before it does anything
 // else: room for the deepest of its calls outside the nested levels (an
-// evaluation's outermost level and its report of an error, the writes).
-inline constexpr std::size_t entry_stack = 1024;
+// evaluation's outermost level and its report of an error, the writes). The
+// deepest is a failed write's report behind exp's syntax error, then sent to
+// standard error, and in a Debug build; each compiler's frames differ, so
+// the size is the deepest that GCC's and Clang's Release and Debug builds were
+// measured to take (docs/performance.md) with about a third to spare. The
+// e2e tables' edge rows hold it, in the Debug build of the test command and
+// in Clang's Release build: each runs a report where 1 of its length has
+// just room, and crashes where the claim is smaller than the report takes.
+// In a shell's builtin the claim bounds only the program's own frames: the
+// shell's code (a trap, a signal handler) may run inside a call.
+inline constexpr std::size_t entry_stack = 1536;
 
 // Claims entry_stack bytes of the stack below the caller's frame, with a
 // frame of that size. A process whose stack cannot hold them ends here, on
