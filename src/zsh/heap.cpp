@@ -15,21 +15,21 @@
 // heap is left. (zsh's zalloc would end the shell where there is no memory,
 // which a call reports instead.)
 void* exptools_shell::shell_allocate(std::size_t size) {
-  queue_signals();
+  queue_zsh_signals();
   void* const block = std::malloc(size);
-  unqueue_signals();
+  unqueue_zsh_signals();
   return block;
 }
 
 void* exptools_shell::shell_reallocate(void* block, std::size_t size) {
-  queue_signals();
+  queue_zsh_signals();
   void* const grown = std::realloc(block, size);
-  unqueue_signals();
+  unqueue_zsh_signals();
   return grown;
 }
 
 void exptools_shell::shell_free(void* block) {
-  queue_signals();
+  queue_zsh_signals();
   std::free(block);
-  unqueue_signals();
+  unqueue_zsh_signals();
 }

@@ -52,12 +52,12 @@ char* shell_copy(const char* bytes) {
 // abandon the rest of the command list with no status seen; the builtin takes
 // the mark back and fails with a status instead, as print -v does not.
 bool assign(char* parameter, const char* bytes) {
-  queue_signals();
+  queue_zsh_signals();
   const bool had_error = (errflag & ERRFLAG_ERROR) != 0;
   setsparam(parameter, shell_copy(bytes));
   const bool refused = !had_error && (errflag & ERRFLAG_ERROR) != 0;
   if (refused) errflag = errflag & ~ERRFLAG_ERROR;
-  unqueue_signals();
+  unqueue_zsh_signals();
   return !refused;
 }
 
