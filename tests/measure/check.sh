@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
 # Builds the release programs in a folder of their own, so as to race no other
-# test's build, and holds them to the goals with bench/measure --check: the
-# instructions per call and per byte, and the stripped sizes. With a
-# toolchain file, the build is that cross target's, counted under its
-# qemu-user. Skipped (status 77) without valgrind, without the target's
-# compiler or qemu, or where the release build is not freestanding.
+# test's build, and holds them to the goals of bench/goals that
+# bench/measure --check holds: the instructions per call and per byte, and
+# the stripped sizes. With a toolchain file, the build is that cross
+# target's, counted under its qemu-user. Skipped (status 77) without Python
+# 3, without valgrind, without the target's compiler or qemu, or where the
+# release build is not freestanding.
 #
 #   tests/measure/check.sh SOURCE_DIR BUILD_DIR CXX_COMPILER
 #   tests/measure/check.sh SOURCE_DIR BUILD_DIR --toolchain FILE
@@ -16,6 +17,7 @@ source=$1 build=$2
 # A set() line of the toolchain file, without its quotes.
 value() { sed -n "s/^set($1 \(.*\))\$/\1/p" "$toolchain" | tr -d '"'; }
 # Said before the build, which would otherwise be made for nothing.
+command -v python3 >/dev/null || { echo "python3 is not installed (Debian package python3), which runs bench/measure"; exit 77; }
 if [ $# -eq 3 ]; then
   command -v valgrind >/dev/null || { echo "valgrind is not installed (Debian package valgrind)"; exit 77; }
   configure=(-DCMAKE_CXX_COMPILER="$3")
