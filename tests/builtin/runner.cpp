@@ -69,7 +69,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/case_file.hpp"
+#include "../support/row_test.hpp"
 #include "../support/surroundings.hpp"
 
 namespace {
@@ -446,46 +446,57 @@ std::string describe(const std::vector<std::string>& words) {
   return text;
 }
 
-// One row, in either kind of table.
+// One row, in either kind of table, with the columns that hold what it
+// expects, for the table's words in a failure.
 struct Row {
-  std::string at;  // file:line
   std::string builtin;
   std::vector<std::string> words;
   std::string status;
-  std::string out;
-  std::string err;
+  std::size_t status_column;
+  std::size_t out_column;
+  std::size_t err_column;
   bool checks_r = false;
-  std::string r;
+  std::size_t r_column = 0;
   cases::Fields where;
   std::string setup;
 };
 
 Row e2e_row(const std::string& builtin, const cases::Row& row) {
-  return {row.at(), builtin, row.fields(0), row.joined(1), row.joined(2), row.joined(3), false, "", row.fields(4), ""};
+  return {builtin, row.fields(0), row.joined(1), 1, 2, 3, false, 0, row.fields(4), ""};
 }
 
 Row shell_row(const cases::Row& row) {
-  return {row.at(),      row.joined(0),          row.fields(1), row.joined(2), row.joined(3),
-          row.joined(4), !row.fields(5).empty(), row.joined(5), row.fields(6), row.joined(7)};
+  return {row.joined(0), row.fields(1), row.joined(2), 2, 3, 4, !row.fields(5).empty(), 5,
+          row.fields(6), row.joined(7)};
 }
 
-class Case : public testing::Test {
- public:
-  Case(Shell shell, Row row) : shell_(std::move(shell)), row_(std::move(row)) {}
+// How a status of the shell's reads in a row: killed=SIG for a signal the
+// runner names, else the signal's number.
+std::string killed_status(int signal) {
+  for (const auto& [name, number] : signal_names)
+    if (number == signal) return "killed=" + std::string(name);
+  return "killed by signal " + std::to_string(signal);
+}
 
-  void TestBody() override {
+// One row's call, and its check (cases::register_rows).
+class Case {
+ public:
+  Case(const Shell& shell, Row row, const cases::Row& source) : shell_(shell), row_(std::move(row)), source_(source) {}
+
+  void check() {
     Surroundings where = read_surroundings(row_.where);
-    ASSERT_EQ(where.error, "") << row_.at;
-    ASSERT_FALSE(row_.status.empty()) << row_.at << ": no status";
-    ASSERT_TRUE(!row_.status.starts_with("killed=") || killed_by(row_.status) != 0)
-        << row_.at << ": no signal of the runner's is named in " << row_.status;
-    if (where.interactive && !has_terminals())
-      GTEST_SKIP() << row_.at << ": no terminal can be opened here (/dev/ptmx)";
+    if (!where.error.empty()) return cases::fail_at(source_, "surroundings: " + where.error);
+    if (row_.status.empty()) return cases::fail_at(source_, "no status");
+    if (row_.status.starts_with("killed=") && killed_by(row_.status) == 0)
+      return cases::fail_at(source_, "no signal of the runner's is named in " + row_.status);
+    const std::string at = source_.at();
+    if (where.interactive && !has_terminals()) GTEST_SKIP() << at << ": no terminal can be opened here (/dev/ptmx)";
     if (const std::string why =
             unfit(where, shell_.coverage, shell_stack(shell_.kind, !shell_.sanitizer_runtime.empty()));
         !why.empty())
-      GTEST_SKIP() << row_.at << ": " << why;
+      GTEST_SKIP() << at << ": " << why;
 
+    const std::string call = row_.builtin + " " + describe(row_.words);
     if (where.may_not_start()) {
       // The start probe, as for a program (surroundings::settle_layout),
       // which is sent none of the row's signals.
@@ -503,52 +514,59 @@ class Case : public testing::Test {
       };
       if (const std::string why = surroundings::settle_layout(where, evaluates_1); !why.empty()) {
         // A probe that hangs is a fault, not a place the shell cannot start in.
-        if (surroundings::overran(why)) FAIL() << row_.at << ": the start probe " << why;
-        GTEST_SKIP() << row_.at << ": the shell cannot even evaluate 1 here (" << why << ")";
+        if (surroundings::overran(why)) return cases::fail_at(source_, call + "\n  the start probe " + why);
+        GTEST_SKIP() << at << ": the shell cannot even evaluate 1 here (" << why << ")";
       }
     }
-    SCOPED_TRACE(row_.at + ": " + row_.builtin + " " + describe(row_.words));
-    for (int i = 1; i <= where.runs && !HasFailure(); ++i) {
-      SCOPED_TRACE(where.runs > 1 ? "run " + std::to_string(i) + " of " + std::to_string(where.runs) : "");
-      check(run(shell_, row_.builtin, row_.words, where, row_.setup), where);
+    // A call that differs from the row is one failure at the row's file and
+    // line, which says each way it differs once, as the program runner
+    // says it: for an output, where it first differs, with a little of each
+    // side around it, and the define that the expected bytes there came from.
+    for (int i = 1; i <= where.runs; ++i) {
+      cases::Differences d(source_);
+      differences(run(shell_, row_.builtin, row_.words, where, row_.setup), where, d);
+      if (d.empty()) continue;
+      d.report(call + (where.runs > 1 ? " (run " + std::to_string(i) + " of " + std::to_string(where.runs) + ")" : ""));
+      break;
     }
   }
 
  private:
-  void check(const Outcome& o, const Surroundings& where) {
-    ASSERT_EQ(o.failure, "");
-    // An output that differs is shown where it first differs, with a little
-    // of each side around it, as the program runner shows it.
-    if (const std::string d = cases::difference(without_call_line(shell_.kind, o.err), row_.err); !d.empty())
-      ADD_FAILURE() << "standard error differs " << d;
-    EXPECT_LT(o.max_rss_kib, surroundings::max_rss_kib) << "memory held, KiB";
+  void differences(const Outcome& o, const Surroundings& where, cases::Differences& d) const {
+    if (!o.failure.empty()) return d.add(o.failure);
+    d.compare_bytes("standard error", without_call_line(shell_.kind, o.err), row_.err_column);
+    if (o.max_rss_kib >= surroundings::max_rss_kib)
+      d.add(std::to_string(o.max_rss_kib) + " KiB of memory held, the most is " +
+            std::to_string(surroundings::max_rss_kib));
+    const std::string expected_out = source_.joined(row_.out_column);
     if (where.interrupt || where.hangup) {
-      EXPECT_LT(o.out.size(), row_.out.size()) << "the interrupted write went on to its end";
-      EXPECT_EQ(row_.out.compare(0, o.out.size(), o.out), 0)
-          << "standard output, " << o.out.size() << " bytes, is no first part of the row's";
+      if (o.out.size() >= expected_out.size())
+        d.add("standard output: the interrupted write went on to its end (" + std::to_string(o.out.size()) + " bytes)");
+      else if (const std::string part = cases::difference(o.out, expected_out.substr(0, o.out.size())); !part.empty())
+        d.add("standard output: no first part of the row's, " + part);
     }
     if (const int killer = killed_by(row_.status); killer != 0) {
-      EXPECT_EQ(o.signal, killer) << "the signal that ended the shell";
-      EXPECT_EQ(o.report, "") << "the shell went on after the signal";
+      if (o.signal != killer)
+        d.compare("status", o.signal != 0 ? killed_status(o.signal) : "the shell went on", row_.status_column);
+      else if (!o.report.empty())
+        d.add("the shell went on after the signal");
       return;
     }
-    ASSERT_EQ(o.signal, 0) << "the shell was killed by signal " << o.signal;
-    ASSERT_EQ(o.exit_status, 0) << "the shell did not go on after the call";
+    if (o.signal != 0) return d.add("status: the shell was " + killed_status(o.signal) + ", expected it to go on");
+    if (o.exit_status != 0)
+      return d.add("the shell did not go on after the call: it exited with " + std::to_string(o.exit_status));
     const Report report = parse_report(o.report);
-    ASSERT_FALSE(report.status.empty()) << "the shell's report: " << cases::escaped(o.report);
-    EXPECT_EQ(report.status, row_.status) << "status";
-    if (!where.interrupt && !where.hangup) {
-      if (const std::string d = cases::difference(o.out, row_.out); !d.empty())
-        ADD_FAILURE() << "standard output differs " << d;
-    }
-    EXPECT_EQ(report.signals_after, report.signals_before) << "the shell's signals, after the call and before";
-    if (row_.checks_r) {
-      EXPECT_EQ(cases::escaped(report.r), cases::escaped(row_.r)) << "r afterwards";
-    }
+    if (report.status.empty()) return d.add("the shell's report is cut short: " + cases::escaped(o.report));
+    d.compare("status", report.status, row_.status_column);
+    if (!where.interrupt && !where.hangup) d.compare_bytes("standard output", o.out, row_.out_column);
+    if (report.signals_after != report.signals_before)
+      d.add("the shell's signals after the call: " + report.signals_after + "; before: " + report.signals_before);
+    if (row_.checks_r) d.compare_bytes("r afterwards", report.r, row_.r_column);
   }
 
-  Shell shell_;
+  const Shell& shell_;
   Row row_;
+  const cases::Row& source_;
 };
 
 }  // namespace
@@ -582,13 +600,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", file.error.c_str());  // the error names the file
     return 2;
   }
-  const std::string case_file = case_path.substr(case_path.find_last_of('/') + 1);
-  const std::string suite = program == "-" ? case_file.substr(0, case_file.find('.')) : program;
-  for (const cases::Row& cases_row : file.rows) {
-    const Row row = program == "-" ? shell_row(cases_row) : e2e_row(program, cases_row);
-    testing::RegisterTest(suite.c_str(), cases_row.test_name(case_path).c_str(), nullptr, nullptr,
-                          cases_row.file.c_str(), cases_row.line,
-                          [=]() -> testing::Test* { return new Case(shell, row); });
-  }
+  cases::register_rows(file, [=](const cases::Row& row) {
+    Case(shell, program == "-" ? shell_row(row) : e2e_row(program, row), row).check();
+  });
   return RUN_ALL_TESTS();
 }

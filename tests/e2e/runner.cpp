@@ -105,7 +105,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/case_file.hpp"
+#include "../support/row_test.hpp"
 #include "../support/surroundings.hpp"
 
 namespace {
@@ -403,21 +403,22 @@ class LineFile {
   std::string path_;
 };
 
-class Case : public testing::Test {
+// One row's run of the program, and its check (cases::register_rows).
+class Case {
  public:
-  Case(std::vector<std::string> command, cases::Row row, std::vector<std::string_view> builds)
-      : command_(std::move(command)), row_(std::move(row)), builds_(std::move(builds)) {}
+  Case(const std::vector<std::string>& command, const cases::Row& row, const std::vector<std::string_view>& builds)
+      : command_(command), row_(row), builds_(builds) {}
 
-  void TestBody() override {
+  void check() {
     const std::string at = row_.at();
     const std::vector<std::string> arguments = row_.fields(0);
     const std::string status = row_.joined(1);
     const Surroundings read_where = read_surroundings(row_.fields(4));
-    ASSERT_EQ(read_where.error, "") << at;
-    ASSERT_FALSE(status.empty()) << at << ": no exit status";
+    if (!read_where.error.empty()) return cases::fail_at(row_, "surroundings: " + read_where.error);
+    if (status.empty()) return cases::fail_at(row_, "no exit status");
     const bool launched = std::find(builds_.begin(), builds_.end(), "--launcher") != builds_.end();
-    ASSERT_TRUE(launched || !read_where.windows_row)
-        << at << ": a row of Windows' own, in a table registered without the launcher that runs it";
+    if (!launched && read_where.windows_row)
+      return cases::fail_at(row_, "a row of Windows' own, in a table registered without the launcher that runs it");
     if (const std::string why = unfit(builds_, read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
     if (const std::string why = above_hard_limit(read_where); !why.empty()) GTEST_SKIP() << at << ": " << why;
     const std::string& stdout_is = read_where.stdout_is;
@@ -428,16 +429,14 @@ class Case : public testing::Test {
     if (where.may_not_start())
       if (const std::string why = settle_start(arguments, where); !why.empty()) {
         // A probe that hangs is a fault of the program's, not a place it cannot start in.
-        if (surroundings::overran(why)) {
-          ADD_FAILURE_AT(row_.file.c_str(), row_.line) << describe(arguments) << "\n  " << why;
-          return;
-        }
+        if (surroundings::overran(why)) return cases::fail_at(row_, describe(arguments) + "\n  " + why);
         GTEST_SKIP() << at << ": " << why;
       }
 
     // A run that differs from the row is one failure at the row's file and
     // line, which says each way it differs once: for an output, where it
-    // first differs, with a little of each side around it.
+    // first differs, with a little of each side around it, and the define
+    // that the expected bytes there came from.
     // Through the launcher the program's one argument is the file that holds
     // its command line: its file name and the row's arguments, or for a
     // Windows row the arguments alone.
@@ -458,34 +457,30 @@ class Case : public testing::Test {
       if (line.size() > windows_line_limit)
         GTEST_SKIP() << at << ": a command line of " << line.size() << " characters, over Windows' limit of 32,767";
       line_file = std::make_unique<LineFile>(line);
-      ASSERT_NE(line_file->path(), "") << at << ": the command line could not be written for the launcher";
+      if (line_file->path().empty())
+        return cases::fail_at(row_, "the command line could not be written for the launcher");
       handed = {windows_path(line_file->path())};
     }
 
     for (int i = 1; i <= where.runs; ++i) {
       const Outcome o = run(command, handed, where);
-      std::string differences;
-      if (!o.failure.empty()) differences += "\n  " + o.failure;
-      if (o.status != std::stoi(status))
-        differences += "\n  exit status " + std::to_string(o.status) + ", expected " + status;
-      if (const std::string d = cases::difference(o.out, row_.joined(2)); !d.empty())
-        differences += "\n  standard output differs " + d;
-      if (const std::string d = cases::difference(o.err, row_.joined(3)); !d.empty())
-        differences += "\n  standard error differs " + d;
+      cases::Differences d(row_);
+      if (!o.failure.empty()) d.add(o.failure);
+      d.compare("exit status", o.status < 0 ? "none" : std::to_string(o.status), 1);
+      d.compare_bytes("standard output", o.out, 2);
+      d.compare_bytes("standard error", o.err, 3);
       if (o.max_rss_kib >= surroundings::max_rss_kib)
-        differences += "\n  " + std::to_string(o.max_rss_kib) + " KiB of memory held, the most is " +
-                       std::to_string(surroundings::max_rss_kib);
+        d.add(std::to_string(o.max_rss_kib) + " KiB of memory held, the most is " +
+              std::to_string(surroundings::max_rss_kib));
       if (where.stdout_is == "eventfd" && o.cpu_ms >= refused_ms / 4)
-        differences += "\n  " + std::to_string(o.cpu_ms) + " ms on the processor while standard output refused " +
-                       "every write, under a quarter of " + std::to_string(refused_ms) + " ms expected";
+        d.add(std::to_string(o.cpu_ms) + " ms on the processor while standard output refused every write, under " +
+              "a quarter of " + std::to_string(refused_ms) + " ms expected");
       if (where.stdout_is == "eventfd" && o.wake_ups > max_refused_wake_ups)
-        differences += "\n  woke " + std::to_string(o.wake_ups) + " times while standard output refused every " +
-                       "write, at most " + std::to_string(max_refused_wake_ups) + " expected";
-      if (differences.empty()) continue;
-      ADD_FAILURE_AT(row_.file.c_str(), row_.line)
-          << describe(arguments)
-          << (where.runs > 1 ? " (run " + std::to_string(i) + " of " + std::to_string(where.runs) + ")" : "")
-          << differences;
+        d.add("woke " + std::to_string(o.wake_ups) + " times while standard output refused every write, at most " +
+              std::to_string(max_refused_wake_ups) + " expected");
+      if (d.empty()) continue;
+      d.report(describe(arguments) +
+               (where.runs > 1 ? " (run " + std::to_string(i) + " of " + std::to_string(where.runs) + ")" : ""));
       break;
     }
   }
@@ -529,9 +524,9 @@ class Case : public testing::Test {
     return why.empty() ? "" : "the program cannot even evaluate 1 here (" + why + ")";
   }
 
-  std::vector<std::string> command_;  // the program, after the words that start it
-  cases::Row row_;
-  std::vector<std::string_view> builds_;  // the flags of the kind of build
+  const std::vector<std::string>& command_;  // the program, after the words that start it
+  const cases::Row& row_;
+  const std::vector<std::string_view>& builds_;  // the flags of the kind of build
 };
 
 }  // namespace
@@ -582,10 +577,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", file.error.c_str());  // the error names the file
     return 2;
   }
-  const std::string suite = program.substr(program.find_last_of('/') + 1);
-  for (const cases::Row& row : file.rows) {
-    testing::RegisterTest(suite.c_str(), row.test_name(case_path).c_str(), nullptr, nullptr, row.file.c_str(), row.line,
-                          [=]() -> testing::Test* { return new Case(command, row, builds); });
-  }
+  cases::register_rows(file, [=](const cases::Row& row) { Case(command, row, builds).check(); });
   return RUN_ALL_TESTS();
 }

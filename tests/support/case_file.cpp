@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -113,13 +114,62 @@ bool looks_like_error_name(std::string_view word) {
          });
 }
 
+// What a define names: its bytes, the defines inside them, and where it stands.
+struct Define {
+  std::string bytes;
+  std::vector<Origin> inner;  // at their places in bytes
+  std::string file;
+  int line;
+};
+
+// The bytes of a field, and the defines they came from.
+struct Field {
+  std::string bytes;
+  std::vector<Origin> origins;
+};
+
+// The origins of source, moved by offset, added to into.
+void add_moved(std::vector<Origin>& into, const std::vector<Origin>& source, std::size_t offset) {
+  for (const Origin& o : source) into.push_back({o.begin + offset, o.end + offset, o.name, o.file, o.line});
+}
+
+// The name a heading gives its rows: the words of its first clause (up to a
+// '.', ';' or ':' before a blank, a '(', or a ',' behind three words), at
+// most eight, joined by '_'; an apostrophe is dropped, and every other byte
+// but letters and digits parts words.
+std::string heading_name(std::string_view heading) {
+  std::vector<std::string> words(1);
+  for (std::size_t i = 0; i < heading.size(); ++i) {
+    const char c = heading[i];
+    const bool before_blank = i + 1 == heading.size() || heading[i + 1] == ' ' || heading[i + 1] == '\t';
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      words.back() += c;
+      continue;
+    }
+    if (c == '\'') continue;
+    if (!words.back().empty()) words.emplace_back();
+    if (c == '(' || ((c == '.' || c == ';' || c == ':') && before_blank) ||
+        (c == ',' && before_blank && words.size() > 3))
+      break;
+  }
+  if (words.back().empty()) words.pop_back();
+  std::string name;
+  for (std::size_t i = 0; i < words.size() && i < 8; ++i) name += (i == 0 ? "" : "_") + words[i];
+  return name;
+}
+
 struct Parser {
-  std::map<std::string, std::string, std::less<>> names;
+  std::map<std::string, Define, std::less<>> names;
   std::string error;
   int line = 0;
   std::string directory;  // where an include is looked for; "" for a text
   std::string file;       // the file being read, which its rows stand in
   int include_depth = 0;
+  // The comment lines read since the last blank line, which head the next
+  // row; the current heading's name; how many rows of each name the file has.
+  std::string comment;
+  std::string heading;
+  std::map<std::string, int> named;
 
   void fault(const std::string& what) {
     if (error.empty()) error = "line " + std::to_string(line) + ": " + what;
@@ -184,22 +234,34 @@ struct Parser {
     return bytes;
   }
 
-  // A bare word: a defined name, NAME*N for N copies of it, or else itself.
-  std::string word_piece(std::string_view word) {
+  // A bare word, added to field: a defined name, NAME*N for N copies of
+  // it, or else itself.
+  void word_piece(std::string_view word, Field& field) {
     const std::size_t star = word.find('*');
+    std::size_t copies = 1;
+    auto define = names.find(word);
     if (star != std::string_view::npos && names.contains(word.substr(0, star))) {
       std::size_t i = star + 1;
-      const std::size_t n = count(word, i);
+      copies = count(word, i);
       if (i != word.size()) fault("'*' needs a count");
-      std::string repeated;
-      for (std::size_t k = 0; k < n; ++k) repeated += names.find(word.substr(0, star))->second;
-      return repeated;
+      define = names.find(word.substr(0, star));
     }
-    const auto named = names.find(word);
-    if (named != names.end()) return named->second;
+    if (define != names.end()) {
+      for (std::size_t k = 0; k < copies; ++k) {
+        const std::size_t at = field.bytes.size();
+        const Define& d = define->second;
+        field.origins.push_back({at, at + d.bytes.size(), define->first, d.file, d.line});
+        add_moved(field.origins, d.inner, at);
+        field.bytes += d.bytes;
+      }
+      return;
+    }
     const std::size_t colon = word.find(':');
-    if (looks_like_error_name(word.substr(0, colon))) return error_number(word.substr(0, colon), word, colon);
-    return std::string(word);
+    if (looks_like_error_name(word.substr(0, colon))) {
+      field.bytes += error_number(word.substr(0, colon), word, colon);
+      return;
+    }
+    field.bytes += word;
   }
 
   // ENAME, or ENAME:W: the number of the error in decimal, at least W digits
@@ -239,7 +301,7 @@ struct Parser {
   }
 
   // A field "*N" at text[i]: the field before it, N times in all.
-  void repeat_last_field(std::string_view text, std::size_t& i, Fields& fields) {
+  void repeat_last_field(std::string_view text, std::size_t& i, std::vector<Field>& fields) {
     ++i;
     const std::size_t n = count(text, i);
     if (fields.empty()) return fault("'*' needs a field before it");
@@ -248,8 +310,8 @@ struct Parser {
   }
 
   // Splits one logical line into columns of fields.
-  std::vector<Fields> columns(std::string_view text) {
-    std::vector<Fields> result(1);
+  std::vector<std::vector<Field>> columns(std::string_view text) {
+    std::vector<std::vector<Field>> result(1);
     std::size_t i = 0;
     while (i < text.size()) {
       const char c = text[i];
@@ -267,16 +329,16 @@ struct Parser {
         repeat_last_field(text, i, result.back());
         continue;
       }
-      std::string field;
+      Field field;
       while (i < text.size() && !is_blank(text[i]) && text[i] != '|' && text[i] != '#') {
         if (text[i] == '"') {
-          field += quoted_piece(text, i);
+          field.bytes += quoted_piece(text, i);
           continue;
         }
         std::size_t end = i;
         while (end < text.size() && !is_blank(text[end]) && text[end] != '|' && text[end] != '#' && text[end] != '"')
           ++end;
-        field += word_piece(text.substr(i, end - i));
+        word_piece(text.substr(i, end - i), field);
         i = end;
       }
       result.back().push_back(std::move(field));
@@ -287,11 +349,12 @@ struct Parser {
   // include "FILE": the defines and rows of FILE, beside the including file,
   // as if they stood here.
   void include(std::string_view rest, std::vector<Row>& rows) {
-    const std::vector<Fields> cols = columns(rest);
+    const std::vector<std::vector<Field>> cols = columns(rest);
     if (cols.size() != 1 || cols[0].size() != 1) return fault("include needs one file name");
     if (directory.empty()) return fault("include needs a case file to be beside");
     if (include_depth == 8) return fault("includes nested too deep");
-    const std::string path = directory + cols[0][0];
+    const std::string& name = cols[0][0].bytes;
+    const std::string path = std::filesystem::path(directory + name).lexically_normal().generic_string();
     bool read = false;
     const std::string text = contents_of(path, read);
     if (!read) return fault("cannot read " + path);
@@ -299,25 +362,39 @@ struct Parser {
     ++include_depth;
     std::string inner_error;
     std::swap(error, inner_error);
-    // While FILE is read, its rows stand in it, and what it includes lies
-    // beside it.
+    // While FILE is read, its rows stand in it, under its own headings, and
+    // what it includes lies beside it.
     std::string including = path;
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    std::string outer_heading;
+    std::map<std::string, int> outer_named;
+    comment.clear();
     std::swap(file, including);
     std::swap(directory, folder);
+    std::swap(heading, outer_heading);
+    std::swap(named, outer_named);
     parse(text, rows);
+    std::swap(named, outer_named);
+    std::swap(heading, outer_heading);
     std::swap(directory, folder);
     std::swap(file, including);
     std::swap(error, inner_error);
+    comment.clear();
     --include_depth;
     line = at;
-    if (!inner_error.empty()) fault(cols[0][0] + ": " + inner_error);
+    if (!inner_error.empty()) fault(name + ": " + inner_error);
   }
 
   void logical_line(std::string_view text, int first_line, std::vector<Row>& rows) {
     line = first_line;
     std::size_t start = 0;
     while (start < text.size() && is_blank(text[start])) ++start;
+    if (start == text.size()) return comment.clear();
+    if (text[start] == '#') {
+      comment += ' ';
+      comment += text.substr(start + 1);
+      return;
+    }
     if (text.substr(start).starts_with("include ")) return include(text.substr(start + 8), rows);
     if (text.substr(start).starts_with("define ")) {
       const std::string_view definition = text.substr(start + 7);
@@ -326,18 +403,34 @@ struct Parser {
       std::string_view name = definition.substr(0, equals);
       while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
       while (!name.empty() && is_blank(name.front())) name.remove_prefix(1);
-      std::string bytes;
-      for (const Fields& fields : columns(definition.substr(equals + 1)))
-        for (const std::string& field : fields) bytes += field;
+      Define define{"", {}, file, first_line};
+      for (const std::vector<Field>& fields : columns(definition.substr(equals + 1)))
+        for (const Field& field : fields) {
+          add_moved(define.inner, field.origins, define.bytes.size());
+          define.bytes += field.bytes;
+        }
       // A name stands for one text: a second define would let a stale copy,
       // behind an include or above the row, silently win.
-      if (!names.emplace(std::string(name), std::move(bytes)).second)
+      if (!names.emplace(std::string(name), std::move(define)).second)
         return fault("'" + std::string(name) + "' is defined twice");
       return;
     }
-    std::vector<Fields> cols = columns(text);
-    if (cols.size() == 1 && cols[0].empty()) return;  // blank or comment
-    rows.push_back({file, first_line, std::move(cols)});
+    Row row{file, first_line, {}, {}, ""};
+    for (std::vector<Field>& fields : columns(text)) {
+      Fields& bytes = row.columns.emplace_back();
+      std::vector<Origin>& origins = row.origins.emplace_back();
+      std::size_t at = 0;
+      for (Field& field : fields) {
+        add_moved(origins, field.origins, at);
+        at += field.bytes.size();
+        bytes.push_back(std::move(field.bytes));
+      }
+    }
+    if (!comment.empty()) heading = heading_name(comment);
+    comment.clear();
+    const std::string stem = heading.empty() ? "row" : heading;
+    row.name = stem + "/" + std::to_string(++named[stem]);
+    rows.push_back(std::move(row));
   }
 
   // The text's lines, each joined with those that a '\' at its end carries on.
@@ -377,13 +470,23 @@ std::string Row::joined(std::size_t i) const {
 
 Fields Row::fields(std::size_t i) const { return i < columns.size() ? columns[i] : Fields{}; }
 
-std::string Row::at() const { return file.substr(file.find_last_of('/') + 1) + ":" + std::to_string(line); }
+std::string Row::at() const { return file + ":" + std::to_string(line); }
 
-std::string Row::test_name(const std::string& table_path) const {
-  std::string name = "line_" + std::to_string(line);
-  if (file == table_path) return name;
+std::string Row::table() const {
   const std::string base = file.substr(file.find_last_of('/') + 1);
-  return base.substr(0, base.find('.')) + "_" + name;
+  return base.substr(0, base.find('.'));
+}
+
+std::vector<Origin> Row::defines_at(std::size_t i, std::size_t at) const {
+  std::vector<Origin> found;
+  if (i >= origins.size()) return found;
+  const std::size_t size = joined(i).size();
+  for (const Origin& o : origins[i])
+    if ((o.begin <= at && at < o.end) || (at == size && o.end == size && o.begin < o.end)) found.push_back(o);
+  // Origins list an outer define before those inside it; the innermost,
+  // the one line to change, comes first here.
+  std::reverse(found.begin(), found.end());
+  return found;
 }
 
 CaseFile parse_cases(std::string_view text, const std::string& directory, const std::string& name) {
@@ -439,10 +542,15 @@ std::string escaped(std::string_view bytes) {
   return out + "\"";
 }
 
-std::string difference(std::string_view got, std::string_view expected) {
+std::size_t first_difference(std::string_view got, std::string_view expected) {
   std::size_t at = 0;
   while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
-  if (at == got.size() && at == expected.size()) return "";
+  return at == got.size() && at == expected.size() ? std::string_view::npos : at;
+}
+
+std::string difference(std::string_view got, std::string_view expected) {
+  const std::size_t at = first_difference(got, expected);
+  if (at == std::string_view::npos) return "";
   // A little of what agrees, to find the place by, and more of what follows.
   constexpr std::size_t before = 16;
   constexpr std::size_t after = 32;
@@ -453,7 +561,7 @@ std::string difference(std::string_view got, std::string_view expected) {
     if (side.size() > at + after) shown += "...";
     return shown + " (" + std::to_string(side.size()) + " bytes)";
   };
-  return "at byte " + std::to_string(at) + ": got " + window(got) + ", expected " + window(expected);
+  return "from byte " + std::to_string(at) + ", got " + window(got) + ", expected " + window(expected);
 }
 
 }  // namespace cases

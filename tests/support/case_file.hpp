@@ -20,6 +20,11 @@
 //   word     any other word, as it stands
 // A field *N on its own repeats the field before it, N times in all.
 // A line that ends in '\' goes on on the next line.
+//
+// A comment that stands directly above a row, with no blank line between
+// (defines may stand between), is the heading of that row and of the rows
+// after it, up to the next heading: a row is named by its heading's first
+// clause and its place under it (Arithmetic_precedence_and_associativity/3).
 #pragma once
 
 #include <string>
@@ -30,22 +35,42 @@ namespace cases {
 
 using Fields = std::vector<std::string>;
 
+// Bytes of a column that a define gave: where they stand in the column's
+// joined text, and the define's name, file and line, so that a failure can
+// name the one line to change.
+struct Origin {
+  std::size_t begin;
+  std::size_t end;
+  std::string name;
+  std::string file;
+  int line;
+};
+
 struct Row {
   // The case file the row stands in, as the reader opened it: an included
   // file's rows are its own ("" in a text without a file).
   std::string file;
   int line;  // where the row starts in file, for failure messages
   std::vector<Fields> columns;
+  // For each column, the defines its bytes came from, an outer one before
+  // those inside it.
+  std::vector<std::vector<Origin>> origins;
+  // The row's name in its file, unique there: its heading's first clause, in
+  // at most eight words, and its place among the rows of that name
+  // (The_bound_on_open_groups/2); "row/N" under no heading.
+  std::string name;
   // The fields of column i joined into one byte string; "" when absent.
   std::string joined(std::size_t i) const;
   // The fields of column i; none when absent.
   Fields fields(std::size_t i) const;
-  // "NAME:LINE", with the name of file alone, for failure messages.
+  // "FILE:LINE", for failure messages.
   std::string at() const;
-  // The row's name among the rows of the table at table_path, unique there:
-  // line_N for a row of the table itself, and STEM_line_N (shell_rows_line_20)
-  // for one that an include brought in.
-  std::string test_name(const std::string& table_path) const;
+  // The table the row stands in: its file's name without the folder and the
+  // extension (exp for tests/e2e/exp.cases).
+  std::string table() const;
+  // The defines that gave byte at of column i, the innermost first; at the
+  // end of the column's text, those that end there.
+  std::vector<Origin> defines_at(std::size_t i, std::size_t at) const;
 };
 
 struct CaseFile {
@@ -61,9 +86,14 @@ CaseFile parse_cases(std::string_view text, const std::string& directory = "", c
 // bytes in the quoted form of the case files, for failure messages.
 std::string escaped(std::string_view bytes);
 
+// The offset of the first byte where got differs from expected (one is
+// shorter), or npos where they are the same.
+std::size_t first_difference(std::string_view got, std::string_view expected);
+
 // Where got differs from expected, for a failure message: "" where they are
 // the same, else the first differing byte's offset and a short window of each
-// side around it, escaped: 'at byte 16: got "...)" expected "...a."'.
+// side around it, escaped: 'from byte 16, got "...)" (20 bytes), expected
+// "...a." (21 bytes)'.
 std::string difference(std::string_view got, std::string_view expected);
 
 }  // namespace cases

@@ -6,57 +6,50 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/case_test.hpp"
+#include "../support/byte_rows.hpp"
+#include "../support/outcomes.hpp"
+#include "../support/row_test.hpp"
 #include "../support/stack_guard_check.hpp"
 #include "exp_operators.hpp"
 
 namespace {
 
-const char* outcome_name(exp_core::Outcome o) {
-  switch (o) {
-    case exp_core::Outcome::value:
-      return "value";
-    case exp_core::Outcome::syntax_error:
-      return "syntax_error";
-    case exp_core::Outcome::too_deep:
-      return "too_deep";
-    case exp_core::Outcome::zero_divisor:
-      return "zero_divisor";
-  }
-  return "?";
-}
+// A row is one call of the core: text | outcome | value | rest.
+const bool value_rows = cases::register_table(CASE_DIR "exp.cases", [](const cases::Row& row) {
+  const std::string text = row.joined(0);  // the result's rest is a view of it
+  const exp_core::Result r = exp_core::evaluate(text);
+  cases::Differences d(row);
+  d.compare_printed("outcome", r.outcome, 1);
+  if (r.outcome == exp_core::Outcome::value) d.compare("value", std::to_string(r.value), 2);
+  d.compare_bytes("rest", r.rest, 3);
+  d.report(cases::escaped(text));
+});
 
-TEST(ExpCore, CaseTable) {
-  cases::for_each_row(CASE_DIR "exp.cases", [](const cases::Row& row) {
-    const std::string text = row.joined(0);  // the result's rest is a view of it
-    const exp_core::Result r = exp_core::evaluate(text);
-    EXPECT_EQ(outcome_name(r.outcome), row.joined(1));
-    if (r.outcome == exp_core::Outcome::value) {
-      EXPECT_EQ(std::to_string(r.value), row.joined(2));
-    }
-    EXPECT_EQ(cases::escaped(r.rest), cases::escaped(row.joined(3)));
-  });
+// What a cell of exp_bytes.cases says: the value, or the outcome when there
+// is none, and the text left unread.
+std::string cell(const exp_core::Result& r) {
+  return (r.outcome == exp_core::Outcome::value ? std::to_string(r.value) : testing::PrintToString(r.outcome)) + " " +
+         cases::escaped(r.rest);
 }
 
 // The texts of the columns of exp_bytes.cases: the row's byte first, behind a
-// digit and behind an operator, with a digit after it. A cell is the value,
-// or the outcome when there is none, and the text left unread.
-TEST(ExpCore, EveryByteInEveryPlace) {
-  static constexpr const char* before[] = {"", "8", "8*"};
-  cases::for_each_row(CASE_DIR "exp_bytes.cases", [](const cases::Row& row) {
-    ASSERT_EQ(row.joined(0).size(), 1U);
-    for (std::size_t place = 0; place < std::size(before); ++place) {
-      const std::string text = before[place] + row.joined(0) + "2";
-      const exp_core::Result r = exp_core::evaluate(text);
-      const std::string got =
-          (r.outcome == exp_core::Outcome::value ? std::to_string(r.value) : outcome_name(r.outcome)) + " " +
-          cases::escaped(r.rest);
-      const cases::Fields cell = row.fields(place + 1);
-      ASSERT_EQ(cell.size(), 2U) << "column " << place + 1;
-      EXPECT_EQ(got, cell[0] + " " + cases::escaped(cell[1])) << cases::escaped(text);
-    }
-  });
-}
+// digit and behind an operator, with a digit after it; a row is named by its
+// byte.
+const bool byte_rows = cases::register_table(
+    CASE_DIR "exp_bytes.cases",
+    [](const cases::Row& row) {
+      cases::Differences d(row);
+      if (row.joined(0).size() != 1) return cases::fail_at(row, "byte: not one byte");
+      for (std::size_t place = 0; place < std::size(cases::byte_places); ++place) {
+        const cases::Fields expected = row.fields(place + 1);
+        if (expected.size() != 2)
+          return cases::fail_at(row, cases::byte_places[place].title + ": not a value and a rest");
+        const exp_core::Result r = exp_core::evaluate(cases::byte_places[place].text(row.joined(0)));
+        d.compare(cases::byte_places[place].title, cell(r), expected[0] + " " + cases::escaped(expected[1]));
+      }
+      d.report(cases::escaped(row.joined(0)));
+    },
+    cases::byte_row_name);
 
 // The operator lists, which the tests and the fuzz target take the operators
 // from, are the core's: a byte other than a digit is a binary operator when

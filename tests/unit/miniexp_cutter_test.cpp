@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/case_test.hpp"
 #include "../support/laid_out_arguments.hpp"
 #include "../support/plain_twins.hpp"
+#include "../support/row_test.hpp"
 #include "miniexp/command_line.hpp"
 
 namespace {
@@ -44,14 +44,16 @@ std::string describe(const Arguments& arguments) {
   return text;
 }
 
-// The twin is held to the table too, so that it is not only simple but right.
-TEST(MiniexpCutter, CaseTable) {
-  cases::for_each_row(CASE_DIR "miniexp_words.cases", [](const cases::Row& row) {
-    const cases::LaidOutArguments line(row.fields(0), 0);
-    EXPECT_EQ(cases::escaped(miniexp_core::first_word(line.arguments())), cases::escaped(row.joined(1)));
-    EXPECT_EQ(cases::escaped(twins::first_word(row.fields(0))), cases::escaped(row.joined(1))) << "the twin";
-  });
-}
+// A row is arguments | word: the word the cutter cuts from the arguments as
+// exec lays them out. The twin is held to the table too, so that it is not
+// only simple but right.
+const bool word_rows = cases::register_table(CASE_DIR "miniexp_words.cases", [](const cases::Row& row) {
+  const cases::LaidOutArguments line(row.fields(0), 0);
+  cases::Differences d(row);
+  d.compare("word", cases::escaped(miniexp_core::first_word(line.arguments())), cases::escaped(row.joined(1)));
+  d.compare("the twin's word", cases::escaped(twins::first_word(row.fields(0))), cases::escaped(row.joined(1)));
+  d.report(describe(row.fields(0)));
+});
 
 TEST(MiniexpCutter, AnArgumentThatDoesNotFollowOnEndsTheLine) {
   // The second argument starts one byte after the NUL that ends the first.
