@@ -210,11 +210,13 @@ TEST(CaseFile, AColumnKnowsTheDefinesItsBytesCameFrom) {
 // differs in the table's words, and the define that the expected bytes came
 // from where they differ.
 TEST(CaseFile, ARowThatDiffersFailsOnceAtItsLine) {
-  Folder folder;
-  folder.write("texts.cases", "define usage_1 = \"Usage:\\r\\n\"\ndefine usage = usage_1 \"  exp\\r\\n\"\n");
-  folder.write("table.cases", "include \"texts.cases\"\n\n# Values\n\"1+2\" | value | 5 | usage\n");
-  const cases::CaseFile file = cases::read_case_file(folder.path + "table.cases");
-  ASSERT_EQ(file.error, "");
+  const cases::CaseFile file = cases::parse_cases(
+      "define usage_1 = \"Usage:\\r\\n\"\n"
+      "define usage = usage_1 \"  exp\\r\\n\"\n"
+      "\n"
+      "# Values\n"
+      "\"1+2\" | value | 5 | usage\n",
+      "", "table.cases");
   testing::TestPartResultArray results;
   {
     const testing::ScopedFakeTestPartResultReporter reporter(
@@ -231,16 +233,15 @@ TEST(CaseFile, ARowThatDiffersFailsOnceAtItsLine) {
   }
   ASSERT_EQ(results.size(), 1);
   const testing::TestPartResult& failure = results.GetTestPartResult(0);
-  EXPECT_EQ(failure.file_name(), folder.path + "table.cases");
-  EXPECT_EQ(failure.line_number(), 4);
+  EXPECT_EQ(failure.file_name(), std::string("table.cases"));
+  EXPECT_EQ(failure.line_number(), 5);
   EXPECT_EQ(std::string(failure.message()),
             "Failed\n"
             "\"1+2\"\n"
             "  value: got 6, expected 5\n"
             "  standard error: from byte 10, got \"Usage:\\r\\n  EXP\\r\\n\" (15 bytes), expected "
             "\"Usage:\\r\\n  exp\\r\\n\" (15 bytes)\n"
-            "    expected bytes 0 to 15 are the define usage at " +
-                folder.path + "texts.cases:2");
+            "    expected bytes 0 to 15 are the define usage at table.cases:2");
 }
 
 TEST(CaseFile, ANameDefinedTwiceIsAnError) {

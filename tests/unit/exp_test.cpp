@@ -6,50 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/byte_rows.hpp"
-#include "../support/outcomes.hpp"
-#include "../support/row_test.hpp"
+#include "../support/core_tables.hpp"
 #include "../support/stack_guard_check.hpp"
 #include "exp_operators.hpp"
 
 namespace {
 
-// A row is one call of the core: text | outcome | value | rest.
-const bool value_rows = cases::register_table(CASE_DIR "exp.cases", [](const cases::Row& row) {
-  const std::string text = row.joined(0);  // the result's rest is a view of it
-  const exp_core::Result r = exp_core::evaluate(text);
-  cases::Differences d(row);
-  d.compare_printed("outcome", r.outcome, 1);
-  if (r.outcome == exp_core::Outcome::value) d.compare("value", std::to_string(r.value), 2);
-  d.compare_bytes("rest", r.rest, 3);
-  d.report(cases::escaped(text));
-});
-
-// What a cell of exp_bytes.cases says: the value, or the outcome when there
-// is none, and the text left unread.
-std::string cell(const exp_core::Result& r) {
-  return (r.outcome == exp_core::Outcome::value ? std::to_string(r.value) : testing::PrintToString(r.outcome)) + " " +
-         cases::escaped(r.rest);
-}
-
-// The texts of the columns of exp_bytes.cases: the row's byte first, behind a
-// digit and behind an operator, with a digit after it; a row is named by its
-// byte.
-const bool byte_rows = cases::register_table(
-    CASE_DIR "exp_bytes.cases",
-    [](const cases::Row& row) {
-      cases::Differences d(row);
-      if (row.joined(0).size() != 1) return cases::fail_at(row, "byte: not one byte");
-      for (std::size_t place = 0; place < std::size(cases::byte_places); ++place) {
-        const cases::Fields expected = row.fields(place + 1);
-        if (expected.size() != 2)
-          return cases::fail_at(row, cases::byte_places[place].title + ": not a value and a rest");
-        const exp_core::Result r = exp_core::evaluate(cases::byte_places[place].text(row.joined(0)));
-        d.compare(cases::byte_places[place].title, cell(r), expected[0] + " " + cases::escaped(expected[1]));
-      }
-      d.report(cases::escaped(row.joined(0)));
-    },
-    cases::byte_row_name);
+// One call of the core a row, and every byte in every place.
+const bool tables =
+    cases::register_core_tables(CASE_DIR, "exp", [](std::string_view text) { return exp_core::evaluate(text); });
 
 // The operator lists, which the tests and the fuzz target take the operators
 // from, are the core's: a byte other than a digit is a binary operator when
