@@ -89,7 +89,7 @@ bool register_table(const std::string& path, const RowCheck& check, const RowNam
     return true;
   }
   const std::string base = path.substr(path.find_last_of('/') + 1);
-  testing::RegisterTest(base.c_str(), "read", nullptr, nullptr, path.c_str(), 1,
+  testing::RegisterTest(base.substr(0, base.find('.')).c_str(), "read", nullptr, nullptr, path.c_str(), 1,
                         [=]() -> testing::Test* { return new FaultyTable(why); });
   return true;
 }
