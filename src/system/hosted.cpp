@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "system/exec_stack.hpp"
+#include "exec_stack.hpp"
 #include "system/system.hpp"
 
 #if defined(__linux__)

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "system/exec_stack.hpp"
+#include "exec_stack.hpp"
 #include "system/system.hpp"
 
 // The stack as exec left it, noted by _start: the argument count, the

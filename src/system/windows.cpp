@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "system/system.hpp"
-#include "system/windows.hpp"
+#include "windows.hpp"
 
 namespace sys {
 namespace {

@@ -8,7 +8,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "system/windows.hpp"
+#include "windows.hpp"
 
 int exptools_program_main(int argc, char** argv);
 

@@ -18,7 +18,7 @@
 #include "common/output.hpp"
 #include "common/stack_guard.hpp"
 #include "common/value.hpp"
-#include "system/exec_stack.hpp"
+#include "exec_stack.hpp"
 #include "system/system.hpp"
 
 #include "exp_operators.hpp"

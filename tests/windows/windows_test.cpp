@@ -18,7 +18,7 @@
 #include "common/output.hpp"
 #include "common/stack_guard.hpp"
 #include "system/system.hpp"
-#include "system/windows.hpp"
+#include "windows.hpp"
 
 namespace {
 
