@@ -18,12 +18,6 @@ set(CMAKE_RC_COMPILER ${exptools_triple}-windres)
 # compiler's.
 include(${CMAKE_CURRENT_LIST_DIR}/cross-root.cmake)
 
-# Wine runs what is built, in a prefix of the build's own: the emulator is
-# the script wine/in-prefix, which CMakeLists.txt writes into every build for
-# Windows, and which sets the prefix, no debug output and a pinned locale
-# before the command it is given.
-find_program(EXPTOOLS_WINE_PROGRAM wine)
-if(NOT EXPTOOLS_WINE_PROGRAM)
-  message(FATAL_ERROR "wine, which runs the tests, is not installed (Debian: wine and wine64)")
-endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine/in-prefix ${EXPTOOLS_WINE_PROGRAM})
+# Wine runs what is built, in a prefix of the build's own, through the
+# script wine/in-prefix, which wine.cmake writes into the build.
+include(${CMAKE_CURRENT_LIST_DIR}/wine.cmake)
