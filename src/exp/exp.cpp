@@ -9,23 +9,20 @@ namespace {
 using common::Value;
 
 // Everything one evaluation reads and counts. An error ends the evaluation
-// from any depth: fail() records it and jumps back to evaluate(), past the
-// pending levels, which never resume. (No frame in between owns anything that
-// would need unwinding.) The jump is the compiler's own, which needs no C
-// library and saves only what the jump back needs.
+// from any depth, past the pending levels (common/jump.hpp): fail() jumps
+// back to catch_failure().
 struct State {
   const char* rest;  // the text not yet read: rest up to end
   const char* end;
   int nesting_depth = 0;  // binary operations pending
   int open_groups = 0;    // '(' read whose ')' is not
-  Outcome outcome = Outcome::value;
-  common::JumpBuffer on_error;
+  common::Failure<Outcome> failure;
   common::StackGuard stack;
 };
 
 [[noreturn]] void fail(State& s, Outcome outcome) {
-  s.outcome = outcome;
-  __builtin_longjmp(s.on_error.words, 1);
+  s.failure.outcome = outcome;
+  __builtin_longjmp(s.failure.target.words, 1);
 }
 
 // The first character of the text. At its end this is the byte behind it,
@@ -129,10 +126,9 @@ Value add_exp(State& s) {
   return v;
 }
 
-// The jump target. It is a function of its own so that the State it reads
-// after a jump lives in the caller, not among its own locals.
-bool evaluate_into(State& s, Value& v) {
-  if (__builtin_setjmp(s.on_error.words) != 0) return false;
+// The jump's target, a function of its own (common/jump.hpp).
+bool catch_failure(State& s, Value& v) {
+  if (__builtin_setjmp(s.failure.target.words) != 0) return false;
   v = add_exp(s);
   return true;
 }
@@ -140,10 +136,10 @@ bool evaluate_into(State& s, Value& v) {
 }  // namespace
 
 Result evaluate(std::string_view text, common::StackGuard stack) {
-  State s{text.data(), text.data() + text.size(), 0, 0, Outcome::value, {}, stack};
+  State s{text.data(), text.data() + text.size(), 0, 0, {Outcome::value, {}}, stack};
   Value v = 0;
-  evaluate_into(s, v);
-  return {s.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};
+  catch_failure(s, v);
+  return {s.failure.outcome, v, {s.rest, static_cast<std::size_t>(s.end - s.rest)}};
 }
 
 }  // namespace exp_core

@@ -13,18 +13,14 @@ namespace {
 
 using common::Value;
 
-// Where a rejection or a zero divisor ends the evaluation from: unwind()
-// records the outcome and jumps back to evaluate(). (No frame in between owns
-// anything that would need unwinding.) The jump is the compiler's own, which
-// needs no C library and saves only what the jump back needs.
-struct Exit {
-  Outcome outcome = Outcome::value;
-  common::JumpBuffer on_error;
-};
+// A rejection or a zero divisor ends the evaluation from any depth
+// (common/jump.hpp): fail() jumps back to catch_failure(). Out of line and
+// cold, as no step of the scan should pay for the jump's code.
+using Failure = common::Failure<Outcome>;
 
-[[noreturn, gnu::noinline, gnu::cold]] void unwind(Exit& exit, Outcome outcome) {
-  exit.outcome = outcome;
-  __builtin_longjmp(exit.on_error.words, 1);
+[[noreturn, gnu::noinline, gnu::cold]] void fail(Failure& failure, Outcome outcome) {
+  failure.outcome = outcome;
+  __builtin_longjmp(failure.target.words, 1);
 }
 
 // The codes of the operator stack ('(', '+', '-', '*', '/', and '~' and '_' for
@@ -66,7 +62,7 @@ struct Entries {
 };
 
 // The two stacks of one evaluation, of stack_size entries each. Nothing but
-// scan() sees them; failures reach the Exit that evaluate() owns. The top of
+// scan() sees them; failures reach the Failure that evaluate() owns. The top of
 // each stack is held apart from the entries beneath it, so that the compiler
 // keeps it in a register: every step of the scan reads a top, and most replace
 // one. The entries beneath are reached through a pointer to the first unused
@@ -75,7 +71,7 @@ struct Entries {
 // array's place in the frame. The entries in use, the top included, are as
 // many as the pointer is past the array's start.
 struct Stacks {
-  Exit& exit;
+  Failure& failure;
   Entries& below;
   // The operator stack. With no code stacked, top_code is the bottom mark,
   // and the first push moves the mark to below.codes[0].
@@ -86,7 +82,7 @@ struct Stacks {
   Value top_operand = 0;
   Value* next_operand = below.operands;
 
-  [[noreturn]] void fail(Outcome outcome) { unwind(exit, outcome); }
+  [[noreturn]] void fail(Outcome outcome) { stackexp_core::fail(failure, outcome); }
   void push_operator(Code code) {
     if (next_code == std::end(below.codes)) fail(Outcome::rejected);
     *next_code++ = top_code;
@@ -275,12 +271,12 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
 }
 
 // Scans the text once, an operand and then an operator at a time, and returns
-// the value left as the only operand. It stays out of scan_into(): a compiler
-// keeps the locals of a function that sets a jump target in memory, which
-// would slow every step of the scan.
-[[gnu::noinline]] Value scan(Exit& exit, std::string_view text) {
+// the value left as the only operand. It stays out of catch_failure(), whose
+// locals would be kept in memory (common/jump.hpp), which would slow every
+// step of the scan.
+[[gnu::noinline]] Value scan(Failure& failure, std::string_view text) {
   Entries below;
-  Stacks s{exit, below};
+  Stacks s{failure, below};
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end) {
@@ -295,20 +291,19 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
   return s.top_operand;
 }
 
-// The jump target. It is a function of its own so that the Exit it reads
-// after a jump lives in the caller, not among its own locals.
-bool scan_into(Exit& exit, std::string_view text, Value& value) {
-  if (__builtin_setjmp(exit.on_error.words) != 0) return false;
-  value = scan(exit, text);
+// The jump's target, a function of its own (common/jump.hpp).
+bool catch_failure(Failure& failure, std::string_view text, Value& value) {
+  if (__builtin_setjmp(failure.target.words) != 0) return false;
+  value = scan(failure, text);
   return true;
 }
 
 }  // namespace
 
 Result evaluate(std::string_view text) {
-  Exit exit;
+  Failure failure;
   Value value = 0;
-  if (!scan_into(exit, text, value)) return {exit.outcome, 0};
+  if (!catch_failure(failure, text, value)) return {failure.outcome, 0};
   return {Outcome::value, value};
 }
 
