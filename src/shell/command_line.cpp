@@ -37,9 +37,6 @@ void CommandLine::put(const char* argument) {
   line_ += size;
 }
 
-void CommandLine::finish() {
-  *vector_ = nullptr;
-  argc_ = static_cast<int>(count_);
-}
+void CommandLine::finish() { *vector_ = nullptr; }
 
 }  // namespace exptools_shell

@@ -28,7 +28,9 @@ class CommandLine {
 
   // False where there was no memory for the line.
   bool laid_out() const { return argv_ != nullptr; }
-  int argc() const { return argc_; }
+  // Of a line laid out: its words, the name included (fewer than INT_MAX,
+  // or reserve() lays out none), and their vector.
+  int argc() const { return static_cast<int>(count_); }
   char** argv() const { return argv_; }
 
   // A short command line fits in the object; a longer one takes memory from
@@ -47,7 +49,6 @@ class CommandLine {
   std::size_t bytes_ = 0;
   char** vector_ = nullptr;  // where the next argument's entry goes
   char* line_ = nullptr;     // where its bytes go
-  int argc_ = 0;
   char** argv_ = nullptr;
   char* inline_vector_[inline_words + 2];
   // Last, so that a line longer than its room runs out of the object, where

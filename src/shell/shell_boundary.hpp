@@ -14,9 +14,21 @@
 // Nothing here knows the shell: shell_interrupted() is each shell's hook.
 #pragma once
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cstddef>
+#include <iterator>
 
 namespace exptools_shell {
+
+// The signals that a failing write raises, each with the error number that
+// the write fails with.
+struct WriteSignal {
+  int signal;
+  int error;
+};
+inline constexpr WriteSignal write_signals[] = {{SIGPIPE, EPIPE}, {SIGXFSZ, EFBIG}};
 
 // The bytes that a program writes to standard output under -v. A short text
 // fits in the object; a longer one takes memory from the shell's heap.
@@ -50,14 +62,14 @@ class Capture {
 // and the trap may call a builtin in turn: that call keeps the state of the
 // one it interrupts aside and puts it back when it ends.
 struct CallState {
-  static constexpr std::size_t write_signals = 2;  // SIGPIPE and SIGXFSZ
   Capture* capture = nullptr;
   bool block_asked = false;  // the program asked for its writes to fail rather than raise the write signals
   bool blocking = false;     // and they are blocked, with the shell's state of them below
-  bool was_blocked[write_signals] = {};
-  bool was_pending[write_signals] = {};
-  bool raised[write_signals] = {};  // a write failed with the signal's error
-  bool flushed = false;             // the shell's own buffered output is written
+  // Of each write signal, in the order of write_signals:
+  bool was_blocked[std::size(write_signals)] = {};
+  bool was_pending[std::size(write_signals)] = {};
+  bool raised[std::size(write_signals)] = {};  // a write failed with the signal's error
+  bool flushed = false;                        // the shell's own buffered output is written
 };
 
 // Begins a call of a program: when capture is not null, it takes the

@@ -21,17 +21,6 @@
 namespace exptools_shell {
 namespace {
 
-// The signals that a failing write raises, each with the error number that
-// the write fails with.
-struct WriteSignal {
-  int signal;
-  int error;
-};
-constexpr WriteSignal write_signals[] = {{SIGPIPE, EPIPE}, {SIGXFSZ, EFBIG}};
-constexpr std::size_t write_signal_count = std::size(write_signals);
-
-static_assert(CallState::write_signals == write_signal_count);
-
 // The call in progress. A call that a trap makes inside it takes its place
 // until it ends (begin_call, end_call).
 CallState call;
@@ -76,7 +65,7 @@ void prepare_write() {
     for (const WriteSignal& w : write_signals) sigaddset(&both, w.signal);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &both, &before);
-    for (std::size_t i = 0; i < write_signal_count; ++i) {
+    for (std::size_t i = 0; i < std::size(write_signals); ++i) {
       call.was_blocked[i] = sigismember(&before, write_signals[i].signal) == 1;
       call.was_pending[i] = pending(write_signals[i].signal);
     }
@@ -85,7 +74,7 @@ void prepare_write() {
 }
 
 void note_failure(int error) {
-  for (std::size_t i = 0; i < write_signal_count; ++i)
+  for (std::size_t i = 0; i < std::size(write_signals); ++i)
     if (write_signals[i].error == error) call.raised[i] = true;
 }
 
@@ -147,7 +136,7 @@ void end_call(const CallState& interrupted) {
   if (call.blocking) {
     sigset_t unblock;
     sigemptyset(&unblock);
-    for (std::size_t i = 0; i < write_signal_count; ++i) {
+    for (std::size_t i = 0; i < std::size(write_signals); ++i) {
       if (call.raised[i]) take_raised(write_signals[i].signal, call.was_pending[i]);
       if (!call.was_blocked[i]) sigaddset(&unblock, write_signals[i].signal);
     }
