@@ -32,9 +32,10 @@ bool refused(std::intptr_t written) { return written == -EAGAIN || written == -E
 
 }  // namespace
 
-int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write, WaitCall wait) {
+// pieces holds at most max_pieces, as write_all's callers' lists are
+// checked to when they are compiled.
+int write_listed(int fd, std::span<const std::string_view> pieces, WriteCall write, WaitCall wait) {
   sys::Piece vectors[max_pieces];
-  if (pieces.size() > max_pieces) return EINVAL;
   int count = 0;
   for (std::string_view piece : pieces)
     if (!piece.empty()) vectors[count++] = {piece.data(), piece.size()};
@@ -96,8 +97,8 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
   return code;
 }
 
-int write_or_report(std::initializer_list<std::string_view> pieces, CodeLocation where) {
-  const int code = write_all(1, pieces);
+int write_listed_or_report(std::span<const std::string_view> pieces, CodeLocation where) {
+  const int code = write_listed(1, pieces, sys::write, sys::wait_writable);
   return code == 0 ? 0 : runtime_error(code, where);
 }
 

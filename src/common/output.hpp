@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "system/system.hpp"
@@ -36,7 +36,8 @@ constexpr int failure_code(std::intptr_t error) {
 using WriteCall = std::intptr_t (*)(int fd, const sys::Piece* pieces, int count);
 using WaitCall = int (*)(int fd, int delay_ms);
 
-// Writes the pieces, at most max_pieces of them, in order, to the end: a
+// Writes the pieces, at most max_pieces of them (a call with more does not
+// compile), in order, to the end: a
 // write that takes only a part is followed by one for the rest, one that a
 // signal interrupted is made again, and one that a full non-blocking
 // descriptor refused is made again once the descriptor takes bytes. Where
@@ -48,8 +49,14 @@ using WaitCall = int (*)(int fd, int delay_ms);
 // wrote nothing.
 inline constexpr std::size_t max_pieces = 4;
 inline constexpr int max_back_off_ms = 128;
-int write_all(int fd, std::initializer_list<std::string_view> pieces, WriteCall write = sys::write,
-              WaitCall wait = sys::wait_writable);
+// write_all's work, out of line, on a list that write_all's constraint held
+// to max_pieces.
+int write_listed(int fd, std::span<const std::string_view> pieces, WriteCall write, WaitCall wait);
+template <std::size_t count>
+int write_all(int fd, const std::string_view (&pieces)[count], WriteCall write = sys::write,
+              WaitCall wait = sys::wait_writable) requires(count <= max_pieces) {
+  return write_listed(fd, pieces, write, wait);
+}
 
 // "Runtime error CCC at SSSS:OOOO." and CR LF.
 struct RuntimeErrorText {
@@ -66,8 +73,14 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where);
 // standard error fail too, nothing more is tried: the status still tells.
 int runtime_error(int code, CodeLocation where, WriteCall write = sys::write, WaitCall wait = sys::wait_writable);
 
-// Writes the pieces to standard output. Returns 0, or, when the write failed,
-// the exit status of the run-time error report given for it at where.
-int write_or_report(std::initializer_list<std::string_view> pieces, CodeLocation where);
+// Writes the pieces, at most max_pieces of them, to standard output. Returns
+// 0, or, when the write failed, the exit status of the run-time error report
+// given for it at where.
+// Its work, out of line, as write_listed's.
+int write_listed_or_report(std::span<const std::string_view> pieces, CodeLocation where);
+template <std::size_t count>
+int write_or_report(const std::string_view (&pieces)[count], CodeLocation where) requires(count <= max_pieces) {
+  return write_listed_or_report(pieces, where);
+}
 
 }  // namespace common

@@ -150,7 +150,18 @@ TEST(WriteAll, WritesToThePipeAndReportsTheSystemsError) {
 }
 #endif
 
-TEST(WriteAll, RefusesMorePiecesThanItHolds) { EXPECT_EQ(common::write_all(1, {"a", "b", "c", "d", "e"}), EINVAL); }
+// A call with more pieces than write_all holds does not compile, nor one of
+// write_or_report: whether a call of count pieces would.
+template <std::size_t count>
+constexpr bool write_all_takes = requires(const std::string_view (&pieces)[count]) {
+  common::write_all(1, pieces);
+};
+template <std::size_t count>
+constexpr bool write_or_report_takes = requires(const std::string_view (&pieces)[count]) {
+  common::write_or_report(pieces, {0});
+};
+static_assert(write_all_takes<common::max_pieces> && !write_all_takes<common::max_pieces + 1>);
+static_assert(write_or_report_takes<common::max_pieces> && !write_or_report_takes<common::max_pieces + 1>);
 
 // Stand-ins for the write and wait calls that play a script: each write takes
 // the next result, a count of bytes to take (as far as there are) or minus an
