@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 
 namespace common {
 
@@ -32,12 +33,15 @@ bool refused(std::intptr_t written) { return written == -EAGAIN || written == -E
 
 }  // namespace
 
-// pieces holds at most max_pieces, as write_all's callers' lists are
-// checked to when they are compiled.
-int write_listed(int fd, std::span<const std::string_view> pieces, WriteCall write, WaitCall wait) {
+// The listed pieces are at most max_pieces, as write_all's callers' lists
+// are checked to when they are compiled. A pointer and a count, not a span,
+// which riscv64's GCC built in memory at each call; and kept out of line,
+// where a copy of it made for one count would make the programs larger.
+[[gnu::noinline]] int write_listed(int fd, const std::string_view* pieces, std::size_t listed, WriteCall write,
+                                   WaitCall wait) {
   sys::Piece vectors[max_pieces];
   int count = 0;
-  for (std::string_view piece : pieces)
+  for (std::string_view piece : std::span(pieces, listed))
     if (!piece.empty()) vectors[count++] = {piece.data(), piece.size()};
 
   sys::Piece* next = vectors;
@@ -97,8 +101,8 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
   return code;
 }
 
-int write_listed_or_report(std::span<const std::string_view> pieces, CodeLocation where) {
-  const int code = write_listed(1, pieces, sys::write, sys::wait_writable);
+int write_listed_or_report(const std::string_view* pieces, std::size_t listed, CodeLocation where) {
+  const int code = write_listed(1, pieces, listed, sys::write, sys::wait_writable);
   return code == 0 ? 0 : runtime_error(code, where);
 }
 

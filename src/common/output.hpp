@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "system/system.hpp"
@@ -51,11 +50,11 @@ inline constexpr std::size_t max_pieces = 4;
 inline constexpr int max_back_off_ms = 128;
 // write_all's work, out of line, on a list that write_all's constraint held
 // to max_pieces.
-int write_listed(int fd, std::span<const std::string_view> pieces, WriteCall write, WaitCall wait);
+int write_listed(int fd, const std::string_view* pieces, std::size_t listed, WriteCall write, WaitCall wait);
 template <std::size_t count>
 int write_all(int fd, const std::string_view (&pieces)[count], WriteCall write = sys::write,
               WaitCall wait = sys::wait_writable) requires(count <= max_pieces) {
-  return write_listed(fd, pieces, write, wait);
+  return write_listed(fd, pieces, count, write, wait);
 }
 
 // "Runtime error CCC at SSSS:OOOO." and CR LF.
@@ -77,10 +76,10 @@ int runtime_error(int code, CodeLocation where, WriteCall write = sys::write, Wa
 // 0, or, when the write failed, the exit status of the run-time error report
 // given for it at where.
 // Its work, out of line, as write_listed's.
-int write_listed_or_report(std::span<const std::string_view> pieces, CodeLocation where);
+int write_listed_or_report(const std::string_view* pieces, std::size_t listed, CodeLocation where);
 template <std::size_t count>
 int write_or_report(const std::string_view (&pieces)[count], CodeLocation where) requires(count <= max_pieces) {
-  return write_listed_or_report(pieces, where);
+  return write_listed_or_report(pieces, count, where);
 }
 
 }  // namespace common
