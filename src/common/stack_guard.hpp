@@ -46,7 +46,7 @@ inline constexpr std::size_t stack_margin = 16 * 1024;
 // every group is refused.
 constexpr std::uintptr_t stack_floor_for(std::uintptr_t top, std::size_t limit) {
   if (limit == 0) return UINTPTR_MAX;
-  if (limit >= top) return 0;
+  if (limit > top) return 0;
   return top - limit + stack_margin;
 }
 

@@ -338,6 +338,7 @@ TEST(StackGuard, FloorLeavesTheMarginAboveTheLimit) {
       {top, SIZE_MAX, 0, "no limit: no floor"},
       {top, 1024, top - 1024 + common::stack_margin, "a limit under the margin: the floor above the top"},
       {32 * 1024, 64 * 1024, 0, "a limit below address 0: no floor"},
+      {64 * 1024, 64 * 1024, common::stack_margin, "a stack down to address 0, as WebAssembly's: the margin above it"},
   };
   for (const Row& r : rows) EXPECT_EQ(common::stack_floor_for(r.top, r.limit), r.floor) << r.why;
 }
