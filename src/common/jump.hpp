@@ -15,6 +15,13 @@
 // back live in its caller, not among its own locals, which a jump may leave
 // stale. The evaluation itself stays out of catch_failure(): a compiler keeps
 // the locals of a function that sets a target in memory.
+//
+// clang has no __builtin_setjmp for WebAssembly, whose code cannot reach its
+// own stack: there setjmp and longjmp are lowered to WebAssembly's exception
+// handling (-mllvm -wasm-enable-sjlj), over the small run-time of
+// src/system/wasi_jump.cpp, and the buffer holds the target's id. The two
+// macros below name whichever the target has; they are macros, as the target
+// must be set in the frame of the function that names it.
 #pragma once
 
 namespace common {
@@ -32,4 +39,21 @@ struct Failure {
   JumpBuffer target;
 };
 
+#if defined(__wasm__)
+extern "C" {
+[[gnu::returns_twice]] int setjmp(void* buffer);
+[[noreturn]] void longjmp(void* buffer, int value);
+}
+#endif
+
 }  // namespace common
+
+// Sets the target in the calling function's frame: 0 there, and 1 where a
+// jump to it arrives.
+#if defined(__wasm__)
+#define COMMON_SET_JUMP_TARGET(buffer) ::common::setjmp((buffer).words)
+#define COMMON_JUMP(buffer) ::common::longjmp((buffer).words, 1)
+#else
+#define COMMON_SET_JUMP_TARGET(buffer) __builtin_setjmp((buffer).words)
+#define COMMON_JUMP(buffer) __builtin_longjmp((buffer).words, 1)
+#endif

@@ -22,7 +22,7 @@ struct State {
 
 [[noreturn]] void fail(State& s, Outcome outcome) {
   s.failure.outcome = outcome;
-  __builtin_longjmp(s.failure.target.words, 1);
+  COMMON_JUMP(s.failure.target);
 }
 
 // The first character of the text. At its end this is the byte behind it,
@@ -128,7 +128,7 @@ Value add_exp(State& s) {
 
 // The jump's target, a function of its own (common/jump.hpp).
 bool catch_failure(State& s, Value& v) {
-  if (__builtin_setjmp(s.failure.target.words) != 0) return false;
+  if (COMMON_SET_JUMP_TARGET(s.failure.target) != 0) return false;
   v = add_exp(s);
   return true;
 }

@@ -20,7 +20,7 @@ using Failure = common::Failure<Outcome>;
 
 [[noreturn, gnu::noinline, gnu::cold]] void fail(Failure& failure, Outcome outcome) {
   failure.outcome = outcome;
-  __builtin_longjmp(failure.target.words, 1);
+  COMMON_JUMP(failure.target);
 }
 
 // The codes of the operator stack ('(', '+', '-', '*', '/', and '~' and '_' for
@@ -293,7 +293,7 @@ inline const char* read_operator(Stacks& s, const char* p, const char* end) {
 
 // The jump's target, a function of its own (common/jump.hpp).
 bool catch_failure(Failure& failure, std::string_view text, Value& value) {
-  if (__builtin_setjmp(failure.target.words) != 0) return false;
+  if (COMMON_SET_JUMP_TARGET(failure.target) != 0) return false;
   value = scan(failure, text);
   return true;
 }
