@@ -3,7 +3,7 @@
 // standard output, standard error and exit status byte for byte.
 //
 //   e2e_runner PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND]
-//              [--launcher=LAUNCHER] [gtest flags]
+//              [--launcher=LAUNCHER] [--wasi=LAUNCHER] [gtest flags]
 //
 // Columns of a row:
 //   arguments | exit status | standard output | standard error | surroundings
@@ -82,6 +82,14 @@
 // non-blocking pipe is the launcher's own (--nowait), which it reads into
 // the runner's pipe. A failed write ends there with Windows' own code,
 // so only the Windows rows hold those.
+//
+// A WebAssembly module is started through its launcher in node
+// (--wasi=LAUNCHER, tests/wasm/launcher.mjs, run by the emulator, node),
+// which reads the words from a file, each ended by a NUL as exec lays them
+// out, so that the module gets every byte as the row has it. WASI has no
+// limits, signals, environment or seccomp, node opens a closed standard
+// output on /dev/null before the launcher runs, and the shim's outputs never
+// refuse a write: the rows that need any of these are skipped, and say why.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/eventfd.h>
@@ -227,6 +235,21 @@ constexpr Unfit unfit_surroundings[] = {
     {"--launcher", "stop", "a stop and continue, which are Linux's signals"},
     {"--launcher", "eventfd", "an eventfd, which is Linux's"},
     {"--launcher", "dgram", "a datagram socket for standard output, whose sends are sized by Linux"},
+    {"--wasi", "stack", "a stack limit, which WASI does not have: a module's stack is set when it is linked"},
+    {"--wasi", "as", "an address-space limit, which WASI does not have"},
+    {"--wasi", "nofile", "an open-file limit, which WASI does not have"},
+    {"--wasi", "fsize", "a file-size limit, whose signal would end node itself"},
+    {"--wasi", "nogetrlimit", "a getrlimit that fails, which a module never calls"},
+    {"--wasi", "noprlimit", "a prlimit64 that fails, which a module never calls"},
+    {"--wasi", "env", "an environment of a given size, which a module is not given"},
+    {"--wasi", "envs", "an environment of a given count, which a module is not given"},
+    {"--wasi", "edge", "the largest environment that lets a program start, on Linux's stack"},
+    {"--wasi", "norandom", "no address-space randomisation, a Linux personality"},
+    {"--wasi", "stop", "a stop and continue, which are Linux's signals"},
+    {"--wasi", "eventfd", "an eventfd, which is Linux's"},
+    {"--wasi", "dgram", "a datagram socket for standard output, whose sends are sized by Linux"},
+    {"--wasi", "nonblocking", "a non-blocking output, which the shim's writes never meet"},
+    {"--wasi", "closed", "a closed standard output, which node opens on /dev/null before the launcher runs"},
     {"--emulator", "stack", "a stack limit through the emulator, which lays out and sizes the program's stack itself"},
     {"--emulator", "as", "an address-space limit through the emulator, which it would hold to its own memory"},
     {"--emulator", "nofile", "an open-file limit through the emulator, which must open the program to load it"},
@@ -425,6 +448,8 @@ class Case {
     if (launched && !read_where.windows_row && (stdout_is == "full" || stdout_is == "closed" || stdout_is == "gone"))
       GTEST_SKIP() << at << ": a failed write, which ends with Windows' own code there (the Windows rows hold it)";
 
+    const bool wasi = std::find(builds_.begin(), builds_.end(), "--wasi") != builds_.end();
+
     Surroundings where = read_where;
     if (where.may_not_start())
       if (const std::string why = settle_start(arguments, where); !why.empty()) {
@@ -460,6 +485,17 @@ class Case {
       if (line_file->path().empty())
         return cases::fail_at(row_, "the command line could not be written for the launcher");
       handed = {windows_path(line_file->path())};
+    }
+
+    if (wasi) {
+      // The module's name and the row's words, each cut at a NUL as exec
+      // cuts it, and ended by one.
+      const std::string& program = command_.back();
+      std::string laid = program.substr(program.find_last_of('/') + 1) + '\0';
+      for (const std::string& word : arguments) laid += word.substr(0, word.find('\0')) + '\0';
+      line_file = std::make_unique<LineFile>(laid);
+      ASSERT_NE(line_file->path(), "") << at << ": the words could not be written for the launcher";
+      handed = {line_file->path()};
     }
 
     for (int i = 1; i <= where.runs; ++i) {
@@ -539,6 +575,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> command;
   constexpr std::string_view emulator_flag = "--emulator=";
   constexpr std::string_view launcher_flag = "--launcher=";
+  constexpr std::string_view wasi_flag = "--wasi=";
   bool emulator_named = true;
   std::string launcher;
   for (int i = 3; i < argc; ++i) {
@@ -546,6 +583,10 @@ int main(int argc, char** argv) {
     if (flag.starts_with(launcher_flag)) {
       launcher = flag.substr(launcher_flag.size());
       flag = "--launcher";
+    }
+    if (flag.starts_with(wasi_flag)) {
+      launcher = flag.substr(wasi_flag.size());
+      flag = "--wasi";
     }
     if (flag.starts_with(emulator_flag)) {
       std::istringstream words{std::string(flag.substr(emulator_flag.size()))};
@@ -560,12 +601,16 @@ int main(int argc, char** argv) {
   if (argc < 3 || !std::all_of(builds.begin(), builds.end(), is_build_flag) || !emulator_named || !launcher_fits) {
     std::fprintf(stderr,
                  "usage: %s PROGRAM CASES [--sanitized] [--coverage] [--emulator=COMMAND] [--launcher=LAUNCHER] "
-                 "[gtest flags]\n",
+                 "[--wasi=LAUNCHER] [gtest flags]\n",
                  argv[0]);
     return 2;
   }
   const std::string program = argv[1];
-  if (!launcher.empty()) {
+  const bool wasi = std::find(builds.begin(), builds.end(), "--wasi") != builds.end();
+  if (wasi) {
+    command.push_back(launcher);
+    command.push_back(program);
+  } else if (!launcher.empty()) {
     command.push_back(launcher);
     command.push_back(windows_path(program));
   } else {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
+# Checks the programs for WebAssembly as a release build of their own in
+# BUILD gives them: each module imports the five calls of WASI that the
+# boundary makes (args_sizes_get, args_get, fd_write, poll_oneoff, proc_exit)
+# and nothing else, exports _start and memory alone, and is at most 8 KiB
+# (8,192 bytes). Skipped (77) without wabt's wasm-objdump.
+#
+#   tests/wasm/check_module.sh SOURCE BUILD
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: check_module.sh SOURCE BUILD" >&2; exit 2; }
+source=$1 build=$2
+limit=8192
+if ! command -v wasm-objdump >/dev/null; then
+  echo "skipped: wasm-objdump, which reads the modules, is not installed (Debian: wabt)"
+  exit 77
+fi
+
+cmake -S "$source" -B "$build" -G Ninja --toolchain "$source/cmake/wasm32-wasi.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF >"$build.log" 2>&1 || { cat "$build.log" >&2; exit 1; }
+cmake --build "$build" --target exp stackexp miniexp >>"$build.log" 2>&1 || { cat "$build.log" >&2; exit 1; }
+
+# The entries of a section of wasm-objdump -x, as "module.name" for an
+# import and "name" for an export, sorted, on one line.
+entries() {
+  sed -n "/^$2\[/,/^[A-Z][a-z]*\[/p" <<<"$1" | sed -n "s/.*$3 \"\{0,1\}\([A-Za-z0-9_.]*\)\"\{0,1\}\$/\1/p" | sort | tr '\n' ' '
+}
+expected_imports="wasi_snapshot_preview1.args_get wasi_snapshot_preview1.args_sizes_get wasi_snapshot_preview1.fd_write \
+wasi_snapshot_preview1.poll_oneoff wasi_snapshot_preview1.proc_exit "
+status=0
+for program in exp stackexp miniexp; do
+  module=$build/$program.wasm
+  headers=$(wasm-objdump -x "$module")
+  imports=$(entries "$headers" Import '<-')
+  exports=$(entries "$headers" Export '->')
+  size=$(stat -c %s "$module")
+  if [ "$imports" != "$expected_imports" ]; then
+    echo "$program.wasm imports ${imports:-nothing}, not the five calls of WASI alone" >&2
+    status=1
+  fi
+  if [ "$exports" != "_start memory " ]; then
+    echo "$program.wasm exports ${exports:-nothing}, not _start and memory alone" >&2
+    status=1
+  fi
+  if [ "$size" -gt "$limit" ]; then
+    echo "$program.wasm is $size bytes, over $limit" >&2
+    status=1
+  fi
+  echo "$program.wasm: $size bytes ($(gzip -9n <"$module" | wc -c) gzipped), imports ${imports% }, exports ${exports% }"
+done
+exit "$status"
