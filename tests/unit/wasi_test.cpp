@@ -22,10 +22,9 @@ std::uint32_t failing_error = 0;
 int calls = 0;
 
 TEST(WasiErrors, EachIsLinuxsOfTheSameNameAndItsStatus) {
-  const cases::CaseFile file = cases::read_case_file(CASE_DIR "wasi_errors.cases");
-  ASSERT_EQ(file.error, "");
-  ASSERT_FALSE(file.rows.empty());
-  for (const cases::Row& row : file.rows) {
+  const cases::CaseFile table = cases::read_case_file(CASE_DIR "wasi_errors.cases");
+  ASSERT_TRUE(table.error.empty() && !table.rows.empty()) << table.error;
+  for (const cases::Row& row : table.rows) {
     const auto wasi_error = static_cast<std::uint32_t>(std::stoul(row.joined(0)));
     EXPECT_EQ(sys::wasi::linux_error(wasi_error), std::stoi(row.joined(1))) << row.at();
     EXPECT_EQ(sys::wasi::write_result(wasi_error, 0), -std::stoi(row.joined(1))) << row.at();

@@ -28,24 +28,22 @@ entries() {
 expected_imports="wasi_snapshot_preview1.args_get wasi_snapshot_preview1.args_sizes_get wasi_snapshot_preview1.fd_write \
 wasi_snapshot_preview1.poll_oneoff wasi_snapshot_preview1.proc_exit "
 status=0
+# Says why the module fails, where the condition holds.
+refuse() {
+  if eval "$1"; then
+    echo "$program.wasm $2" >&2
+    status=1
+  fi
+}
 for program in exp stackexp miniexp; do
   module=$build/$program.wasm
   headers=$(wasm-objdump -x "$module")
   imports=$(entries "$headers" Import '<-')
   exports=$(entries "$headers" Export '->')
   size=$(stat -c %s "$module")
-  if [ "$imports" != "$expected_imports" ]; then
-    echo "$program.wasm imports ${imports:-nothing}, not the five calls of WASI alone" >&2
-    status=1
-  fi
-  if [ "$exports" != "_start memory " ]; then
-    echo "$program.wasm exports ${exports:-nothing}, not _start and memory alone" >&2
-    status=1
-  fi
-  if [ "$size" -gt "$limit" ]; then
-    echo "$program.wasm is $size bytes, over $limit" >&2
-    status=1
-  fi
+  refuse '[ "$imports" != "$expected_imports" ]' "imports ${imports:-nothing}, not the five calls of WASI alone"
+  refuse '[ "$exports" != "_start memory " ]' "exports ${exports:-nothing}, not _start and memory alone"
+  refuse '[ "$size" -gt "$limit" ]' "is $size bytes, over $limit"
   echo "$program.wasm: $size bytes ($(gzip -9n <"$module" | wc -c) gzipped), imports ${imports% }, exports ${exports% }"
 done
 exit "$status"
