@@ -3,14 +3,20 @@
 # Checks the programs for WebAssembly as a release build of their own in
 # BUILD gives them: each module imports the five calls of WASI that the
 # boundary makes (args_sizes_get, args_get, fd_write, poll_oneoff, proc_exit)
-# and nothing else, exports _start and memory alone, and is at most 8 KiB
-# (8,192 bytes). Skipped (77) without wabt's wasm-objdump.
+# and nothing else, exports _start and memory alone, and is at most the goal
+# `module` of bench/goals (8 KiB). Skipped (77) without wabt's wasm-objdump.
 #
 #   tests/wasm/check_module.sh SOURCE BUILD
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: check_module.sh SOURCE BUILD" >&2; exit 2; }
 source=$1 build=$2
-limit=8192
+# The goal's bound, "at most N", from its row of bench/goals (name | bound |
+# unit | held | what).
+goal=$(awk -F'|' '{ gsub(/^[ \t]+|[ \t]+$/, "", $1) } $1 == "module" { gsub(/^[ \t]+|[ \t]+$/, "", $2); print $2 }' \
+  "$source/bench/goals")
+[[ $goal =~ ^at\ most\ ([0-9]+)$ ]] ||
+  { echo "check_module.sh: bench/goals has no goal module of at most N bytes, but \"${goal}\"" >&2; exit 1; }
+limit=${BASH_REMATCH[1]}
 if ! command -v wasm-objdump >/dev/null; then
   echo "skipped: wasm-objdump, which reads the modules, is not installed (Debian: wabt)"
   exit 77
