@@ -9,6 +9,8 @@
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: make_package.sh SOURCE OUT" >&2; exit 2; }
 source=$1 out=$2
+# None of an earlier run is left for the tests where this one is skipped.
+rm -rf "$out/package" "$out/index.html"
 if ! command -v node >/dev/null; then
   echo "skipped: node, which runs the modules, is not installed (Debian: nodejs)"
   exit 77
