@@ -2,14 +2,16 @@
 // The page in headless Chromium, in one launch, against the programs for
 // this machine: each line typed into the box, every pane's standard output,
 // standard error and exit status as the native program gives them for the
-// same bytes (as UTF-8, as the page shows them). The lines are those that
-// LINES lists (typed_lines, from the end-to-end tables), and "1" followed by
+// same bytes (as UTF-8, as the page shows them). The lines are those of the
+// rows of CASES that the box can hold (no argument or one, in no
+// surroundings, UTF-8 with no NUL and no line end, which a text box drops),
+// read through CASE_ROWS (case_rows, the case reader), and "1" followed by
 // each character U+0001 to U+00FF but the line ends, which a text box drops
 // (U+0080 and above go in as their two bytes of UTF-8). It also prints what
 // a keystroke costs there, the box's input event with the three programs'
 // runs and their panes, over a short line typed a character at a time.
 //
-//   node check_page.mjs PAGE PROGRAMS LINES
+//   node check_page.mjs PAGE PROGRAMS [CASE_ROWS CASES...]
 //
 // PROGRAMS is the folder of the native exp, stackexp and miniexp. Exits 1
 // naming each pane that differs, with its row; 77 (skipped) without Chromium.
@@ -20,9 +22,9 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromium, program as chromiumProgram } from "./chromium.mjs";
 
-const [pagePath, programsPath, linesPath] = process.argv.slice(2);
-if (!pagePath || !programsPath || !linesPath) {
-  process.stderr.write("usage: node check_page.mjs PAGE PROGRAMS LINES\n");
+const [pagePath, programsPath, caseRows, ...tables] = process.argv.slice(2);
+if (!pagePath || !programsPath || (caseRows && tables.length === 0)) {
+  process.stderr.write("usage: node check_page.mjs PAGE PROGRAMS [CASE_ROWS CASES...]\n");
   process.exit(2);
 }
 if (spawnSync("sh", ["-c", `command -v ${chromiumProgram}`]).status !== 0) {
@@ -32,13 +34,22 @@ if (spawnSync("sh", ["-c", `command -v ${chromiumProgram}`]).status !== 0) {
 
 const programs = ["exp", "stackexp", "miniexp"];
 const decoder = new TextDecoder();
-const lines = readFileSync(linesPath, "utf8")
-  .split("\n")
-  .filter(Boolean)
-  .map((entry) => {
-    const [at, hex] = entry.split("\t");
-    return { at, line: decoder.decode(Buffer.from(hex, "hex")) };
-  });
+const lines = [];
+if (caseRows) {
+  const read = spawnSync(caseRows, tables, { encoding: "utf8", maxBuffer: 1 << 28 });
+  if (read.status !== 0) throw new Error(`${caseRows} failed: ${read.stderr}`);
+  const strict = new TextDecoder("utf-8", { fatal: true });
+  for (const row of read.stdout.split("\n").filter(Boolean).map((line) => JSON.parse(line))) {
+    if (row.words.length > 1 || row.surroundings > 0) continue;
+    const bytes = Buffer.from(row.words[0] ?? "", "hex");
+    if (bytes.includes(0) || bytes.includes(10) || bytes.includes(13)) continue;
+    try {
+      lines.push({ at: row.at, line: strict.decode(bytes) });
+    } catch {
+      // Not UTF-8: no text that the box holds gives these bytes.
+    }
+  }
+}
 for (let code = 1; code < 256; ++code)
   if (code !== 10 && code !== 13) lines.push({ at: `1 U+${code.toString(16).padStart(4, "0")}`, line: "1" + String.fromCharCode(code) });
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: ISC
 // The JavaScript package's run() in one node process, under node's own test
 // runner (node --test), over the package that src/js/make.mjs made in the
-// folder EXPTOOLS_JS_PACKAGE names. The end-to-end tables run through it
-// too, a row a process (tests/js/launcher.mjs); these are what only one
-// process shows: many calls, each as clean as the first, and the line's
-// forms.
+// folder EXPTOOLS_JS_PACKAGE names: every row of the end-to-end tables
+// (EXPTOOLS_E2E, read by the case reader through EXPTOOLS_CASE_ROWS,
+// case_rows) that sets no surroundings, all in the one process, as the
+// tables also run through it a row a process with their surroundings
+// (tests/js/launcher.mjs); and what only one process shows: many calls, each
+// as clean as the first, and the line's forms.
 import assert from "node:assert/strict";
-import { resolve } from "node:path";
+import { spawnSync } from "node:child_process";
+import { join, resolve } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 
@@ -15,6 +18,35 @@ const { run, programs } = await import(
 );
 const text = (bytes) => new TextDecoder().decode(bytes);
 const bytes = (string) => new TextEncoder().encode(string);
+
+// Each row of PROGRAM's table in no surroundings: its words, each cut at a
+// NUL as exec cuts it, in one call, against the row's status and outputs.
+for (const program of programs) {
+  test(`${program}'s rows in no surroundings, in one process`, (t) => {
+    const { EXPTOOLS_CASE_ROWS: caseRows, EXPTOOLS_E2E: tables } = process.env;
+    if (!caseRows || !tables) return t.skip("EXPTOOLS_CASE_ROWS and EXPTOOLS_E2E name no case_rows and no tables");
+    const read = spawnSync(caseRows, [join(tables, `${program}.cases`)], { encoding: "utf8", maxBuffer: 1 << 28 });
+    assert.equal(read.status, 0, read.stderr);
+    const rows = read.stdout.split("\n").filter(Boolean).map((line) => JSON.parse(line));
+    const failures = [];
+    let ran = 0;
+    for (const row of rows.filter((r) => r.surroundings === 0)) {
+      const words = row.words.map((word) => {
+        const bytes = Buffer.from(word, "hex");
+        const nul = bytes.indexOf(0);
+        return nul < 0 ? bytes : bytes.subarray(0, nul);
+      });
+      const got = run(program, words);
+      ran += 1;
+      const expected = { status: row.status, stdout: row.stdout, stderr: row.stderr };
+      const shown = { status: String(got.status), stdout: Buffer.from(got.stdout).toString("hex"), stderr: Buffer.from(got.stderr).toString("hex") };
+      for (const what of ["status", "stdout", "stderr"])
+        if (shown[what] !== expected[what]) failures.push(`${row.at}: ${what}: got ${shown[what]}, expected ${expected[what]}`);
+    }
+    assert.ok(ran > 50, `only ${ran} rows of ${program}'s table set no surroundings`);
+    assert.deepEqual(failures, []);
+  });
+}
 
 test("the three programs, each by its name", () => {
   assert.deepEqual(programs, ["exp", "stackexp", "miniexp"]);
