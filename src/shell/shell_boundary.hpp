@@ -11,6 +11,9 @@
 // - the shell's buffered output is written before the call's first byte;
 // - a write, or a wait for room, that the user interrupts fails instead of
 //   being made again, so that the shell can act on the interrupt.
+// The library (src/lib) runs the programs on the same boundary, with both
+// outputs kept in its caller's buffers (OutputBuffer): a call of it writes
+// no descriptor and touches no signal.
 // Nothing here knows the shell: shell_interrupted() is each shell's hook.
 #pragma once
 
@@ -57,12 +60,27 @@ class Capture {
   std::size_t capacity_ = sizeof inline_;  // the NUL included
 };
 
+// A caller's buffer that takes what a program writes to one of its outputs,
+// as snprintf fills its buffer: the bytes that fit in size - 1, a NUL behind
+// them where size is not 0, and the full length counted all the same, so that
+// the caller can call again with room. It never refuses a byte.
+struct OutputBuffer {
+  char* data;
+  std::size_t size;
+  std::size_t length = 0;  // every byte written, those that did not fit included
+
+  void append(const char* bytes, std::size_t count);
+};
+
 // What a call of a program has done to the shell so far. A shell may run a
 // trap in the middle of a call (zsh runs them inside its signal handler),
 // and the trap may call a builtin in turn: that call keeps the state of the
 // one it interrupts aside and puts it back when it ends.
 struct CallState {
   Capture* capture = nullptr;
+  // Where not null, standard output and standard error, in that order: the
+  // call writes to no descriptor at all.
+  OutputBuffer* buffers = nullptr;
   bool block_asked = false;  // the program asked for its writes to fail rather than raise the write signals
   bool blocking = false;     // and they are blocked, with the shell's state of them below
   // Of each write signal, in the order of write_signals:
@@ -73,9 +91,11 @@ struct CallState {
 };
 
 // Begins a call of a program: when capture is not null, it takes the
-// program's standard output. Returns the state of the call that this one
-// interrupts, if any, for end_call.
-CallState begin_call(Capture* capture);
+// program's standard output; when buffers is not null, its two entries take
+// standard output and standard error. Returns the state of the call that
+// this one interrupts, if any, for end_call. The state is the calling
+// thread's own, so calls on other threads never meet.
+CallState begin_call(Capture* capture, OutputBuffer* buffers = nullptr);
 
 // Ends the call: the write signals as the shell had them before it, and the
 // call it interrupted, if any, in progress again.

@@ -21,9 +21,10 @@
 namespace exptools_shell {
 namespace {
 
-// The call in progress. A call that a trap makes inside it takes its place
-// until it ends (begin_call, end_call).
-CallState call;
+// The call in progress on this thread. A call that a trap makes inside it
+// takes its place until it ends (begin_call, end_call). One for each thread,
+// so that the library's callers may call it from several at once.
+thread_local CallState call;
 
 // The error number of a write or a wait that the user interrupted. It is no
 // failure of the system's, and ends the write all the same; what the shell
@@ -125,10 +126,24 @@ bool Capture::append(const char* bytes, std::size_t size) {
   return true;
 }
 
-CallState begin_call(Capture* capture) {
+void OutputBuffer::append(const char* bytes, std::size_t count) {
+  if (size > length + 1) {
+    const std::size_t room = size - 1 - length;
+    const std::size_t taken = count < room ? count : room;
+    std::memcpy(data + length, bytes, taken);
+    data[length + taken] = '\0';
+  }
+  length += count;
+}
+
+CallState begin_call(Capture* capture, OutputBuffer* buffers) {
   const CallState interrupted = call;
   call = CallState{};
   call.capture = capture;
+  call.buffers = buffers;
+  if (buffers != nullptr)
+    for (int i = 0; i < 2; ++i)
+      if (buffers[i].size > 0) buffers[i].data[0] = '\0';
   return interrupted;
 }
 
@@ -154,6 +169,15 @@ namespace sys {
 using exptools_shell::call;
 
 std::intptr_t write(int fd, const Piece* pieces, int count) {
+  if (call.buffers != nullptr) {
+    if (fd != 1 && fd != 2) return -EBADF;
+    std::intptr_t total = 0;
+    for (int i = 0; i < count; ++i) {
+      call.buffers[fd - 1].append(pieces[i].data, pieces[i].size);
+      total += static_cast<std::intptr_t>(pieces[i].size);
+    }
+    return total;
+  }
   if (fd == 1 && call.capture != nullptr) {
     std::intptr_t total = 0;
     for (int i = 0; i < count; ++i) {

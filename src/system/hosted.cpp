@@ -14,6 +14,7 @@
 #include "system/system.hpp"
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sys/auxv.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -84,6 +85,27 @@ const char* exec_file_name() {
 
 }  // namespace
 
+#if defined(EXPTOOLS_THREAD_STACKS) && defined(__linux__)
+// The library's build (src/lib), which any thread may call: exec's stack is
+// the main thread's alone. Another thread's bounds are those the thread
+// library gave it. On the main thread the thread library would read them
+// from /proc/self/maps, some 200 microseconds a call, so there they are
+// exec's top and the soft limit, as in a process of its own. Where the
+// bounds cannot be had, the stack's top is taken to be the caller's frame
+// and its size unknown, under which no group is opened.
+StackBounds stack_bounds() {
+  if (static_cast<pid_t>(syscall(SYS_gettid)) == getpid()) return exec_stack_bounds(exec_file_name(), stack_limit());
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return {0, 0};
+  void* lowest = nullptr;
+  std::size_t size = 0;
+  const bool read = pthread_attr_getstack(&attributes, &lowest, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!read) return {0, 0};
+  return {reinterpret_cast<std::uintptr_t>(lowest) + size, size};
+}
+#else
 StackBounds stack_bounds() { return exec_stack_bounds(exec_file_name(), stack_limit()); }
+#endif
 
 }  // namespace sys
