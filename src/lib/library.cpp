@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: ISC
+// The library's calls (exptools.h): each program's own entry, as the shells'
+// builtins run it, over the builtins' boundary (shell/shell_boundary.hpp)
+// with both outputs kept in the caller's buffers.
+#include "exptools.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/command_line.hpp"
+#include "shell/program.hpp"
+#include "shell/shell_boundary.hpp"
+
+int exptools_miniexp_main(int argc, char** argv);
+int exptools_exp_main(int argc, char** argv);
+int exptools_stackexp_main(int argc, char** argv);
+
+namespace exptools_shell {
+
+// No shell: nothing interrupts a call but the caller's own signal handlers,
+// whose interrupted writes cannot happen here, since no descriptor is
+// written.
+bool shell_interrupted() { return false; }
+
+void* shell_allocate(std::size_t size) { return std::malloc(size); }
+void* shell_reallocate(void* block, std::size_t size) { return std::realloc(block, size); }
+void shell_free(void* block) { std::free(block); }
+
+}  // namespace exptools_shell
+
+namespace {
+
+using exptools_shell::OutputBuffer;
+
+struct Program {
+  const char* name;
+  exptools_shell::ProgramEntry entry;
+};
+
+constexpr Program programs[] = {
+    {"miniexp", exptools_miniexp_main},
+    {"exp", exptools_exp_main},
+    {"stackexp", exptools_stackexp_main},
+};
+
+bool valid_buffer(const char* data, std::size_t size) { return data != nullptr || size == 0; }
+
+// Checks what every call takes, and empties the result and the buffers
+// first, so that a refused call leaves nothing of an earlier one behind.
+bool valid_call(int program, char* out, std::size_t out_size, char* err, std::size_t err_size,
+                exptools_result* result) {
+  if (result != nullptr) *result = {};
+  if (out != nullptr && out_size > 0) out[0] = '\0';
+  if (err != nullptr && err_size > 0) err[0] = '\0';
+  return result != nullptr && program >= 0 && static_cast<unsigned>(program) < std::size(programs) &&
+         valid_buffer(out, out_size) && valid_buffer(err, err_size);
+}
+
+// Runs the program on the line laid out, into the buffers.
+template <typename EachWord>
+int run(int program, const EachWord& each_word, char* out, std::size_t out_size, char* err, std::size_t err_size,
+        exptools_result* result) {
+  const Program& p = programs[static_cast<unsigned>(program)];
+  const exptools_shell::CommandLine line(p.name, each_word);
+  if (!line.laid_out()) return EXPTOOLS_NO_MEMORY;
+  OutputBuffer buffers[2] = {{out, out_size}, {err, err_size}};
+  const exptools_shell::CallState interrupted = exptools_shell::begin_call(nullptr, buffers);
+  const int status = p.entry(line.argc(), line.argv());
+  exptools_shell::end_call(interrupted);
+  *result = {status, buffers[0].length, buffers[1].length};
+  return EXPTOOLS_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+[[gnu::visibility("default")]] int exptools_run(int program, const char* line, char* out, std::size_t out_size,
+                                                char* err, std::size_t err_size, exptools_result* result) {
+  if (!valid_call(program, out, out_size, err, err_size, result) || line == nullptr) return EXPTOOLS_BAD_ARGUMENT;
+  // The line is one argument: the arguments joined by single blanks are the
+  // command line itself.
+  return run(
+      program, [line](const auto& f) { f(line); }, out, out_size, err, err_size, result);
+}
+
+[[gnu::visibility("default")]] int exptools_run_words(int program, int count, const char* const* words, char* out,
+                                                      std::size_t out_size, char* err, std::size_t err_size,
+                                                      exptools_result* result) {
+  if (!valid_call(program, out, out_size, err, err_size, result) || count < 0 || (words == nullptr && count > 0))
+    return EXPTOOLS_BAD_ARGUMENT;
+  for (int i = 0; i < count; ++i)
+    if (words[i] == nullptr) return EXPTOOLS_BAD_ARGUMENT;
+  return run(
+      program,
+      [count, words](const auto& f) {
+        for (int i = 0; i < count; ++i) f(words[i]);
+      },
+      out, out_size, err, err_size, result);
+}
+
+}  // extern "C"
