@@ -16,6 +16,7 @@ status=0
 for page in "$@"; do
   read -r _ _ _ page_date page_version < <(grep -m1 '^\.TH ' "$page" | tr -d '"') || true
   page_version=${page_version% User Commands}
+  page_version=${page_version% Library Functions Manual}
   if [ "$page_date" != "$date" ] || [ "$page_version" != "exptools $version" ]; then
     echo "version check: $page says $page_date, \"$page_version\"; the release is $date, exptools $version" >&2
     status=1
