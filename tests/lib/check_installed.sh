@@ -4,7 +4,8 @@
 # exptools.3 against the library installed there, as a user would: through
 # pkg-config, through CMake's find_package (exptools::exptools), and through
 # pkg-config again against the static archive. Each build runs the page's
-# transcript of the example and must write what the page says.
+# transcript of the example and must write what the page says. The Python
+# module, installed beside, runs over the installed library.
 #
 #   tests/lib/check_installed.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -83,4 +84,17 @@ cmake -S "$work/cmake" -B "$work/cmake/build" -G Ninja -DCMAKE_PREFIX_PATH="$pre
   fail "find_package(exptools) did not find the installed library"
 cmake --build "$work/cmake/build" >/dev/null || fail "the example did not build through find_package"
 run_transcript "$work/cmake/build" "built through find_package"
-echo "installed library check: the example of exptools.3 builds through pkg-config, find_package and the archive, and writes what the page says"
+
+# The Python module, where python3 finds a package's modules below the
+# prefix, over the installed library: a call, and a program it does not know.
+got=$(PYTHONPATH=$prefix/lib/python3/dist-packages LD_LIBRARY_PATH=$libdir python3 -c '
+import exptools
+print(exptools.exp("1+2*3"), exptools.miniexp(["1/0"]), exptools.stackexp(b""))
+try:
+    exptools.run(3, "1")
+except ValueError as e:
+    print(e)
+') || fail "the installed Python module did not run"
+[ "$got" = "(b'7', b'', 0) (b'', b'Divide error\r\n', 3) (b'', b'', 0)
+no such program: 3" ] || fail "the installed Python module gave: $got"
+echo "installed library check: the example of exptools.3 builds through pkg-config, find_package and the archive, and writes what the page says; the Python module runs"
