@@ -56,18 +56,25 @@ bool valid_call(int program, char* out, std::size_t out_size, char* err, std::si
          valid_buffer(out, out_size) && valid_buffer(err, err_size);
 }
 
-// Runs the program on the line laid out, into the buffers.
+// Runs the program on its arguments (argv[argc] a null pointer), into the
+// buffers.
+void run_laid_out(const Program& p, int argc, char** argv, char* out, std::size_t out_size, char* err,
+                  std::size_t err_size, exptools_result* result) {
+  OutputBuffer buffers[2] = {{out, out_size}, {err, err_size}};
+  const exptools_shell::CallState interrupted = exptools_shell::begin_call(nullptr, buffers);
+  const int status = p.entry(argc, argv);
+  exptools_shell::end_call(interrupted);
+  *result = {status, buffers[0].length, buffers[1].length};
+}
+
+// Runs the program on its words laid out as exec lays them out.
 template <typename EachWord>
 int run(int program, const EachWord& each_word, char* out, std::size_t out_size, char* err, std::size_t err_size,
         exptools_result* result) {
   const Program& p = programs[static_cast<unsigned>(program)];
   const exptools_shell::CommandLine line(p.name, each_word);
   if (!line.laid_out()) return EXPTOOLS_NO_MEMORY;
-  OutputBuffer buffers[2] = {{out, out_size}, {err, err_size}};
-  const exptools_shell::CallState interrupted = exptools_shell::begin_call(nullptr, buffers);
-  const int status = p.entry(line.argc(), line.argv());
-  exptools_shell::end_call(interrupted);
-  *result = {status, buffers[0].length, buffers[1].length};
+  run_laid_out(p, line.argc(), line.argv(), out, out_size, err, err_size, result);
   return EXPTOOLS_OK;
 }
 
@@ -79,7 +86,15 @@ extern "C" {
                                                 char* err, std::size_t err_size, exptools_result* result) {
   if (!valid_call(program, out, out_size, err, err_size, result) || line == nullptr) return EXPTOOLS_BAD_ARGUMENT;
   // The line is one argument: the arguments joined by single blanks are the
-  // command line itself.
+  // command line itself. exp and stackexp only read their arguments, which
+  // need not lie as exec lays them out (common/argument_word.hpp), so they
+  // take the caller's line as it is; miniexp cuts its word in place, over a
+  // copy.
+  if (program != EXPTOOLS_MINIEXP) {
+    char* argv[] = {const_cast<char*>(programs[program].name), const_cast<char*>(line), nullptr};
+    run_laid_out(programs[program], 2, argv, out, out_size, err, err_size, result);
+    return EXPTOOLS_OK;
+  }
   return run(
       program, [line](const auto& f) { f(line); }, out, out_size, err, err_size, result);
 }
