@@ -11,7 +11,8 @@ program gives them:
 
 The argument is the program's command line after its name (its arguments
 joined by single blanks), as str or bytes, or a list of its arguments. A
-str is encoded as the system encodes a program's arguments (os.fsencode).
+str is encoded as the system encodes a program's arguments (as os.fsencode
+does).
 The calls are safe from any thread, and release the interpreter's lock while
 they run. The library is libexptools.so.1, as the dynamic loader finds it,
 or the file that the environment variable EXPTOOLS_LIBRARY names.
@@ -19,6 +20,8 @@ or the file that the environment variable EXPTOOLS_LIBRARY names.
 
 import ctypes
 import os
+import sys
+import threading
 
 __all__ = ["exp", "stackexp", "miniexp", "run", "MINIEXP", "EXP", "STACKEXP"]
 
@@ -50,38 +53,58 @@ _run_words.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_char_
 _ROOM = 512
 
 
+_ENCODING = sys.getfilesystemencoding()
+
+
 def _argument(text):
-    data = os.fsencode(text)
+    data = text if isinstance(text, bytes) else text.encode(_ENCODING, "surrogateescape")
     if b"\0" in data:
         raise ValueError("a program's argument holds no NUL")
     return data
 
 
+# Each thread's own buffers and result, taken again by every call of that
+# thread: a call makes no object but its outputs' bytes.
+class _Room(threading.local):
+    def __init__(self):
+        super().__init__()
+        self.out = ctypes.create_string_buffer(_ROOM)
+        self.err = ctypes.create_string_buffer(_ROOM)
+        self.result = _Result()
+        self.result_pointer = ctypes.byref(self.result)
+
+
+_room = _Room()
+
+
 def run(program, command_line):
     """Runs program (MINIEXP, EXP or STACKEXP) on command_line and returns
     (standard output, standard error, status), the outputs as bytes."""
+    room = _room
+    out, err, result = room.out, room.err, room.result
+    out_size = err_size = _ROOM
     if isinstance(command_line, (str, bytes)):
         line = _argument(command_line)
-        call = lambda out, out_size, err, err_size, result: _run(program, line, out, out_size, err, err_size, result)
+        words = None
     else:
         words = [_argument(word) for word in command_line]
         vector = (ctypes.c_char_p * max(len(words), 1))(*words)
-        call = lambda out, out_size, err, err_size, result: _run_words(program, len(words), vector, out, out_size,
-                                                                       err, err_size, result)
-    out_size = err_size = _ROOM
     while True:
-        out = ctypes.create_string_buffer(out_size)
-        err = ctypes.create_string_buffer(err_size)
-        result = _Result()
-        returned = call(out, out_size, err, err_size, ctypes.byref(result))
+        if words is None:
+            returned = _run(program, line, out, out_size, err, err_size, room.result_pointer)
+        else:
+            returned = _run_words(program, len(words), vector, out, out_size, err, err_size, room.result_pointer)
         if returned == _BAD_ARGUMENT:
             raise ValueError("no such program: %r" % (program,))
         if returned == _NO_MEMORY:
             raise MemoryError("no memory to lay the command line out in")
         if result.out_length < out_size and result.err_length < err_size:
             return out.raw[:result.out_length], err.raw[:result.err_length], result.status
+        # A longer output: once more, with buffers of this call's own.
         out_size = max(out_size, result.out_length + 1)
         err_size = max(err_size, result.err_length + 1)
+        out = ctypes.create_string_buffer(out_size)
+        err = ctypes.create_string_buffer(err_size)
 
 
 def exp(command_line):
