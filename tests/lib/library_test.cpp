@@ -58,6 +58,7 @@ Called call_row(const cases::Row& row) {
                             err_size, result_pointer);
   } else {
     std::vector<const char*> words;
+    words.reserve(arguments.size());
     for (const std::string& a : arguments) words.push_back(a.c_str());
     if (given("word=null")) words.back() = nullptr;
     const int count = given("count=-1") ? -1 : static_cast<int>(words.size());
@@ -178,10 +179,12 @@ const std::vector<std::pair<int, std::string>> mixed_calls = {
 
 TEST(LibraryThreads, FourThreadsAtOnceGiveTheBytesOfOne) {
   std::vector<Outputs> expected;
+  expected.reserve(mixed_calls.size());
   for (const auto& [program, line] : mixed_calls) expected.push_back(run(program, line));
   constexpr int rounds = 2000;
   int wrong[4] = {};
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&, t] {
       for (int round = 0; round < rounds; ++round)

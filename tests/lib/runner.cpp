@@ -175,6 +175,7 @@ void check(int program, const cases::Row& row) {
   if (const std::string why = unfit(where); !why.empty()) GTEST_SKIP() << row.at() << ": " << why;
 
   std::vector<const char*> words;
+  words.reserve(arguments.size());
   for (const std::string& a : arguments) words.push_back(a.c_str());
   const bool has_nul = std::any_of(arguments.begin(), arguments.end(),
                                    [](const std::string& a) { return a.find('\0') != std::string::npos; });
