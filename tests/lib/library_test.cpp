@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -159,7 +160,11 @@ void thousand_groups_held() {
   EXPECT_EQ(run(EXPTOOLS_MINIEXP, groups(1001)), (Outputs{1, "", too_deep}));
 }
 
-TEST(LibraryStack, ThousandGroupsEndCleanlyOnA64KiBThread) { on_thread(64 * 1024, thousand_groups_end_cleanly); }
+// 64 KiB, or the least a thread may have where that is more (128 KiB on
+// AArch64).
+TEST(LibraryStack, ThousandGroupsEndCleanlyOnA64KiBThread) {
+  on_thread(std::max<std::size_t>(64 * 1024, static_cast<std::size_t>(PTHREAD_STACK_MIN)), thousand_groups_end_cleanly);
+}
 // The main thread's stack is the process's, under ulimit -s (8 MiB here).
 TEST(LibraryStack, ThousandGroupsOnTheMainThread) { thousand_groups_held(); }
 // A thread whose creator gave no size: the thread library's default, 8 MiB
