@@ -50,6 +50,35 @@ if [ -e build/release/lib/zsh/exptools/exptools.so ]; then
   [ "$breaks" = "zsh (<< $zsh_version), zsh (>= $zsh_version.0~)" ] ||
     { echo "$deb breaks '$breaks', not every zsh but $zsh_version"; exit 1; }
 fi
+# With the library, which every build for Linux has, its packages as Debian
+# wants a shared library's: the shared object alone in libexptools1, named
+# for its SONAME, with its shlibs and the trigger of ldconfig; what a build
+# needs in libexptools-dev; the Python module in python3-exptools.
+arch=$(dpkg --print-architecture)
+libraries=()
+if [ -e build/release/src/lib/libexptools.so.1 ]; then
+  multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  declare -A holds=(
+    [libexptools1]="usr/lib/$multiarch/libexptools.so.1 usr/share/doc/libexptools1/copyright"
+    [libexptools-dev]="usr/lib/$multiarch/libexptools.so usr/lib/$multiarch/libexptools.a usr/include/exptools.h
+      usr/lib/$multiarch/pkgconfig/exptools.pc usr/lib/$multiarch/cmake/exptools/exptoolsConfig.cmake
+      usr/share/man/man3/exptools.3.gz"
+    [python3-exptools]="usr/lib/python3/dist-packages/exptools.py")
+  for package in libexptools1 libexptools-dev python3-exptools; do
+    library_deb=build/release/${package}_${version}_$arch.deb
+    [ -e "$library_deb" ] || { echo "the package workflow made no $library_deb"; exit 1; }
+    library_contents=$(dpkg-deb -c "$library_deb")
+    for file in ${holds[$package]}; do
+      grep -q " ./$file\( -> .*\)\?\$" <<<"$library_contents" || { echo "$library_deb lacks $file"; exit 1; }
+    done
+    libraries+=("$library_deb")
+  done
+  ! grep -q 'libexptools' <<<"$contents" || { echo "$deb holds the library, which is libexptools1's"; exit 1; }
+  dpkg-deb --ctrl-tarfile "${libraries[0]}" | tar -xOf - ./shlibs | grep -qx "libexptools 1 libexptools1 (>= .*)" ||
+    { echo "${libraries[0]} has no shlibs line for libexptools.so.1"; exit 1; }
+  dpkg-deb --ctrl-tarfile "${libraries[0]}" | tar -xOf - ./triggers | grep -qx "activate-noawait ldconfig" ||
+    { echo "${libraries[0]} has no trigger of ldconfig"; exit 1; }
+fi
 # The same commit, built again elsewhere and later, gives the same package.
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT
@@ -57,10 +86,12 @@ sleep 1
 cmake -S "$source" -B "$again" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$again" >/dev/null
 (cd "$again" && cpack -G DEB >/dev/null)
-cmp "$deb" "$again/$(basename "$deb")" || { echo "two builds of the same sources gave different packages"; exit 1; }
+for built in "$deb" "${libraries[@]}"; do
+  cmp "$built" "$again/$(basename "$built")" || { echo "two builds of the same sources gave different $built"; exit 1; }
+done
 
 status=0
-report=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+report=$(lintian --fail-on error,warning "$deb" "${libraries[@]}" 2>&1) || status=$?
 grep -v '^running with root privileges' <<<"$report" || true
 [ "$status" -eq 0 ] || { echo "lintian failed with status $status"; exit 1; }
-echo "package check: $deb holds the programs and man pages, builds again to the same bytes, and lintian is content"
+echo "package check: $deb holds the programs and man pages${libraries:+ and the library packages theirs,} builds again to the same bytes, and lintian is content"
