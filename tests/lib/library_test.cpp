@@ -276,7 +276,11 @@ TEST(LibraryProcess, AMillionCallsLeaveTheProcessAsItWas) {
   close(out_file);
   close(err_file);
   EXPECT_TRUE(before == after) << "the signals or the descriptors changed";
+  // AddressSanitizer keeps freed blocks aside (its quarantine, 256 MiB),
+  // so that the memory of a long line's layout grows there without a leak.
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LE(rss_after - rss_before, 64) << "the memory grew from " << rss_before << " KiB to " << rss_after << " KiB";
+#endif
   std::printf("%d calls: the most memory held, %ld KiB before, %ld KiB after\n", calls, rss_before, rss_after);
 }
 
