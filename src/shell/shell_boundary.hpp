@@ -92,7 +92,8 @@ struct CallState {
 
 // Begins a call of a program: when capture is not null, it takes the
 // program's standard output; when buffers is not null, its two entries take
-// standard output and standard error. Returns the state of the call that
+// standard output and standard error, which the caller has emptied (a NUL
+// first where they have room). Returns the state of the call that
 // this one interrupts, if any, for end_call. The state is the calling
 // thread's own, so calls on other threads never meet.
 CallState begin_call(Capture* capture, OutputBuffer* buffers = nullptr);

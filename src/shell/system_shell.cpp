@@ -141,9 +141,6 @@ CallState begin_call(Capture* capture, OutputBuffer* buffers) {
   call = CallState{};
   call.capture = capture;
   call.buffers = buffers;
-  if (buffers != nullptr)
-    for (int i = 0; i < 2; ++i)
-      if (buffers[i].size > 0) buffers[i].data[0] = '\0';
   return interrupted;
 }
 
