@@ -23,4 +23,6 @@ std::uintptr_t stack_floor() {
   return stack_floor_for(top, bounds.size);
 }
 
+void StackGuard::find_floor() { floor_ = stack_floor(); }
+
 }  // namespace common

@@ -11,25 +11,22 @@
 // the floor is refused as too deep nesting, before it could overflow the
 // stack.
 //
-// The floor is worked out by the entry, before the evaluation and at the
-// entry's shallow depth, for a word that holds a '(': finding it asks the
-// system for the stack's bounds (on Linux a walk over the environment to the
-// auxiliary vector), a few hundred instructions that a word without groups
-// does not pay. A level checks its frame before it opens a
+// The floor is found when a level first asks for room for a group, at the
+// word's first '(': finding it asks the system for the stack's bounds (on
+// Linux a walk over the environment to the auxiliary vector), a few hundred
+// instructions that a word without groups does not pay, and that no byte of
+// one pays for either. The first group is always opened by the outermost
+// level, whose frame and the system's call lie within the stack that the
+// entry claims (entry_stack). A level checks its frame before it opens a
 // group, so that a refused group takes no more of the stack than evaluating
 // 1 does: wherever the program can start and evaluate 1, no word crashes it.
-// The check itself calls nothing: a call out of the recursion would keep the
-// compiler from holding the evaluation's state in registers across it.
+// The check itself calls nothing once the floor is found: a call out of the
+// recursion would keep the compiler from holding the evaluation's state in
+// registers across it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace common {
 
@@ -78,49 +75,34 @@ std::uintptr_t stack_floor();
 
 class StackGuard {
  public:
-  // No floor at all: for callers whose nesting is bounded otherwise, and for
-  // words that open no group.
+  // No floor at all: for callers whose nesting is bounded otherwise.
   constexpr StackGuard() = default;
   constexpr explicit StackGuard(std::uintptr_t floor) : floor_(floor) {}
 
+  // The floor of this thread's stack (stack_floor()), found when a level
+  // first asks for room. Until then the floor is the highest address there
+  // is, above every frame, which also stands for "not found yet": a floor
+  // found to be that high refuses the group, which ends the evaluation, so
+  // it is asked for once at most all the same.
+  static constexpr StackGuard of_this_thread() { return StackGuard{not_found}; }
+
   // Whether the frame of the level that asks lies above the floor.
-  [[gnu::always_inline]] bool has_room() const {
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > floor_;
+  [[gnu::always_inline]] bool has_room() {
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (frame > floor_) return true;
+    if (floor_ != not_found) return false;
+    find_floor();
+    return frame > floor_;
   }
 
  private:
+  static constexpr std::uintptr_t not_found = UINTPTR_MAX;
+
+  // Out of line, and called once at most: the levels' own code stays as it
+  // is without it.
+  [[gnu::noinline, gnu::cold]] void find_floor();
+
   std::uintptr_t floor_ = 0;
 };
-
-// Whether the word holds a '(': sixteen bytes at a time where the processor
-// compares them at once, then eight at a time, where a byte equal to '(' is
-// one whose exclusive or with it is zero, and a zero byte is one whose
-// subtraction of 1 borrows into its top bit while that bit was clear. It
-// costs the entry about half an instruction a byte of the word.
-inline bool may_open_a_group(std::string_view word) {
-  constexpr std::uint64_t ones = 0x0101010101010101U;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  for (; i + 16 <= word.size(); i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word.data() + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('('))) != 0) return true;
-  }
-#endif
-  for (; i + 8 <= word.size(); i += 8) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, word.data() + i, 8);
-    const std::uint64_t x = bytes ^ ('(' * ones);
-    if (((x - ones) & ~x & (0x80 * ones)) != 0) return true;
-  }
-  for (; i < word.size(); ++i)
-    if (word[i] == '(') return true;
-  return false;
-}
-
-// The guard for evaluating word in this process: the stack's floor where the
-// word may open a group, none where it cannot.
-inline StackGuard stack_guard_for(std::string_view word) {
-  return may_open_a_group(word) ? StackGuard{stack_floor()} : StackGuard{};
-}
 
 }  // namespace common

@@ -72,5 +72,5 @@ int main(int argc, char** argv) {
   common::claim_entry_stack();
   sys::ignore_write_signals();
   const std::string_view word = common::argument_word(common::arguments_of(argc, argv));
-  return report(exp_core::evaluate(word, common::stack_guard_for(word)));
+  return report(exp_core::evaluate(word, common::StackGuard::of_this_thread()));
 }

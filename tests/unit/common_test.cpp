@@ -350,25 +350,12 @@ TEST(StackGuard, RefusesEveryFrameBelowTheFloor) {
   EXPECT_FALSE(common::StackGuard{here + 64 * 1024}.has_room());
 }
 
-TEST(StackGuard, AFloorOnlyForAWordThatMayOpenAGroup) {
-  // A '(' at every place of a word, around the eight-byte blocks it is read in.
-  for (std::size_t size = 0; size <= 40; ++size) {
-    std::string word(size, '1');
-    EXPECT_FALSE(common::may_open_a_group(word)) << size;
-    for (std::size_t at = 0; at < size; ++at) {
-      for (const char other : {'\x27', '\x29', '\xA8', '\x00'}) {  // bytes next to '(' and with its low bits
-        word[at] = other;
-        EXPECT_FALSE(common::may_open_a_group(word)) << size << " bytes, " << int{other} << " at " << at;
-      }
-      word[at] = '(';
-      EXPECT_TRUE(common::may_open_a_group(word)) << size << " bytes, '(' at " << at;
-      word[at] = '1';
-    }
-  }
-  // The guard of a word without a group has no floor: nothing to ask the system.
+TEST(StackGuard, TheThreadsFloorIsFoundWhenALevelFirstAsks) {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  EXPECT_TRUE(common::stack_guard_for("1+2").has_room());
-  EXPECT_EQ(common::stack_guard_for("(1)").has_room(), common::stack_floor() < here);
+  const bool room = common::stack_floor() < here;
+  common::StackGuard guard = common::StackGuard::of_this_thread();
+  EXPECT_EQ(guard.has_room(), room);
+  EXPECT_EQ(guard.has_room(), room) << "asked again, with the floor found";
 }
 
 TEST(StackGuard, TheTopIsTheEndOfTheFileNameRoundedUpTo16) {
