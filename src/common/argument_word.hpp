@@ -34,6 +34,17 @@ inline std::size_t word_length(std::string_view text) {
   return i;
 }
 
+// The same at the start of a C string, whose NUL ends the run. A word is
+// most often short, and a short one ends within the first bytes, compared one
+// at a time; a longer one is measured (strlen reads many bytes at once) and
+// read on eight bytes at a time, as above.
+inline std::size_t word_length(const char* text) {
+  constexpr std::size_t one_at_a_time = 16;
+  for (std::size_t i = 0; i < one_at_a_time; ++i)
+    if (!is_word_character(text[i])) return i;
+  return one_at_a_time + word_length(std::string_view(text + one_at_a_time));
+}
+
 // The arguments that follow the program's name, the one shape in which both
 // cutters (this one and miniexp's) take the command line. A program run with
 // no arguments at all, not even its name, has none.
@@ -44,12 +55,12 @@ inline std::span<char* const> arguments_of(int argc, char* const* argv) {
 // The joining spaces are separators themselves, so the word always lies within
 // one argument and the line never has to be built. The byte behind the word
 // is always a separator or a NUL, which a reader can take for its end, the
-// empty word included.
+// empty word included. An argument is read up to its word's end, never
+// measured whole first.
 inline std::string_view argument_word(std::span<char* const> arguments) {
-  for (char* const argument_start : arguments) {
-    std::string_view argument = argument_start;
-    while (!argument.empty() && !is_word_character(argument.front())) argument.remove_prefix(1);
-    if (!argument.empty()) return {argument.data(), word_length(argument)};
+  for (const char* argument : arguments) {
+    while (*argument != '\0' && !is_word_character(*argument)) ++argument;
+    if (*argument != '\0') return {argument, word_length(argument)};
   }
   return "";
 }

@@ -127,8 +127,11 @@ TEST(ArgumentWord, WordLengthFindsTheFirstSeparatorAtEveryOffset) {
       text[at + 2] = ' ';  // a separator behind it must not matter
       const std::size_t want = b <= 32 ? at : at + 2;
       EXPECT_EQ(common::word_length(text), want) << "byte " << b << " at " << at;
+      EXPECT_EQ(common::word_length(text.c_str()), want) << "a C string, byte " << b << " at " << at;
     }
   }
+  EXPECT_EQ(common::word_length(std::string_view("abcdefghijklmnopq")), 17U);
+  EXPECT_EQ(common::word_length(std::string_view("")), 0U);
   EXPECT_EQ(common::word_length("abcdefghijklmnopq"), 17U);
   EXPECT_EQ(common::word_length(""), 0U);
 }
