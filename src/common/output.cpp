@@ -31,6 +31,11 @@ bool refused(std::intptr_t written) { return written == -EAGAIN || written == -E
   return written;
 }
 
+// A failure's code, reported first where report_at is a site.
+int failed(int code, CodeLocation report_at, WriteCall write, WaitCall wait) {
+  return report_at.address == no_report.address ? code : runtime_error(code, report_at, write, wait);
+}
+
 }  // namespace
 
 // The listed pieces are at most max_pieces, as write_all's callers' lists
@@ -38,32 +43,37 @@ bool refused(std::intptr_t written) { return written == -EAGAIN || written == -E
 // which riscv64's GCC built in memory at each call; and kept out of line,
 // where a copy of it made for one count would make the programs larger.
 [[gnu::noinline]] int write_listed(int fd, const std::string_view* pieces, std::size_t listed, WriteCall write,
-                                   WaitCall wait) {
+                                   WaitCall wait, CodeLocation report_at) {
   sys::Piece vectors[max_pieces];
   int count = 0;
-  for (std::string_view piece : std::span(pieces, listed))
+  std::size_t left = 0;  // the bytes not yet written
+  for (std::string_view piece : std::span(pieces, listed)) {
     if (!piece.empty()) vectors[count++] = {piece.data(), piece.size()};
+    left += piece.size();
+  }
 
   sys::Piece* next = vectors;
-  while (count > 0) {
+  while (left > 0) {
     std::intptr_t written = write(fd, next, count);
     if (written == -sys::interrupted) continue;
     // Another process may have made a shared descriptor non-blocking: a
     // full one is no failure, the bytes go once it takes them.
     if (refused(written)) written = write_once_taken(fd, next, count, write, wait);
-    if (written < 0) return failure_code(-written);
-    if (written == 0) return short_write_code;
-    // Drop what was written: whole pieces, then the front of the next one.
+    if (written < 0) return failed(failure_code(-written), report_at, write, wait);
+    if (written == 0) return failed(short_write_code, report_at, write, wait);
+    // A write that took the rest ends the loop at once, as nearly every
+    // write does; otherwise what was written is dropped: whole pieces, then
+    // the front of the next one, which is left since bytes are.
     auto done = static_cast<std::size_t>(written);
-    while (count > 0 && done >= next->size) {
+    if (done >= left) return 0;
+    left -= done;
+    while (done >= next->size) {
       done -= next->size;
       ++next;
       --count;
     }
-    if (count > 0) {
-      next->data += done;
-      next->size -= done;
-    }
+    next->data += done;
+    next->size -= done;
   }
   return 0;
 }
@@ -88,10 +98,10 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
   return r;
 }
 
-// Kept out of line: inlined into write_or_report, it had the registers of the
-// report saved and restored around every write, those that succeed too; out
-// of line, a failed write reaches it by a tail call, and one that succeeds
-// keeps only its site and the return address.
+// Kept out of line: inlined into the write that reports its own failure, it
+// had the registers of the report saved and restored around every write,
+// those that succeed too; out of line, a failed write reaches it by a call
+// that only a failure makes.
 [[gnu::noinline]] int runtime_error(int code, CodeLocation where, WriteCall write, WaitCall wait) {
   const RuntimeErrorText report = runtime_error_text(code, where);
   // Standard output comes first even after one of its writes failed: some
@@ -99,11 +109,6 @@ RuntimeErrorText runtime_error_text(int code, CodeLocation where) {
   // buffer) and still take the short report.
   if (write_all(1, {report.view()}, write, wait) != 0) write_all(2, {report.view()}, write, wait);
   return code;
-}
-
-int write_listed_or_report(const std::string_view* pieces, std::size_t listed, CodeLocation where) {
-  const int code = write_listed(1, pieces, listed, sys::write, sys::wait_writable);
-  return code == 0 ? 0 : runtime_error(code, where);
 }
 
 }  // namespace common

@@ -48,13 +48,18 @@ using WaitCall = int (*)(int fd, int delay_ms);
 // wrote nothing.
 inline constexpr std::size_t max_pieces = 4;
 inline constexpr int max_back_off_ms = 128;
-// write_all's work, out of line, on a list that write_all's constraint held
-// to max_pieces.
-int write_listed(int fd, const std::string_view* pieces, std::size_t listed, WriteCall write, WaitCall wait);
+// No site: a failure of write_listed is returned, not reported.
+inline constexpr CodeLocation no_report{0};
+// The work of write_all and write_or_report, out of line, on a list that
+// their constraint held to max_pieces: a failure's code, which where
+// report_at is a site is first reported there (runtime_error), over the same
+// write and wait.
+int write_listed(int fd, const std::string_view* pieces, std::size_t listed, WriteCall write, WaitCall wait,
+                 CodeLocation report_at);
 template <std::size_t count>
 int write_all(int fd, const std::string_view (&pieces)[count], WriteCall write = sys::write,
               WaitCall wait = sys::wait_writable) requires(count <= max_pieces) {
-  return write_listed(fd, pieces, count, write, wait);
+  return write_listed(fd, pieces, count, write, wait, no_report);
 }
 
 // "Runtime error CCC at SSSS:OOOO." and CR LF.
@@ -75,11 +80,9 @@ int runtime_error(int code, CodeLocation where, WriteCall write = sys::write, Wa
 // Writes the pieces, at most max_pieces of them, to standard output. Returns
 // 0, or, when the write failed, the exit status of the run-time error report
 // given for it at where.
-// Its work, out of line, as write_listed's.
-int write_listed_or_report(const std::string_view* pieces, std::size_t listed, CodeLocation where);
 template <std::size_t count>
 int write_or_report(const std::string_view (&pieces)[count], CodeLocation where) requires(count <= max_pieces) {
-  return write_listed_or_report(pieces, count, where);
+  return write_listed(1, pieces, count, sys::write, sys::wait_writable, where);
 }
 
 }  // namespace common
