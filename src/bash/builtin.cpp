@@ -13,11 +13,9 @@
 namespace exptools_bash {
 namespace {
 
-using exptools_shell::begin_call;
 using exptools_shell::cannot_run;
 using exptools_shell::Capture;
 using exptools_shell::CommandLine;
-using exptools_shell::end_call;
 
 // Whether the word is a NAME that printf -v would take, an array element
 // included; where it is not, bash's own message says so.
@@ -129,9 +127,8 @@ int call(WORD_LIST* words, ProgramEntry program, const char* name) {
       builtin_error("%s", std::strerror(ENOMEM));
       return cannot_run;
     }
-    const exptools_shell::CallState interrupted = begin_call(capture);
-    status = program(line.argc(), line.argv());
-    end_call(interrupted);
+    exptools_shell::CallState state{.capture = capture};
+    status = exptools_shell::run_call(state, program, line.argc(), line.argv());
   }
   return variable != nullptr ? assign(variable, bind_flags, status, capture) : status;
 }

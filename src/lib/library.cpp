@@ -45,15 +45,20 @@ constexpr Program programs[] = {
 
 bool valid_buffer(const char* data, std::size_t size) { return data != nullptr || size == 0; }
 
-// Checks what every call takes, and empties the result and the buffers
-// first, so that a refused call leaves nothing of an earlier one behind.
-bool valid_call(int program, char* out, std::size_t out_size, char* err, std::size_t err_size,
-                exptools_result* result) {
+bool valid_call(int program, const char* out, std::size_t out_size, const char* err, std::size_t err_size,
+                const exptools_result* result) {
+  return result != nullptr && static_cast<unsigned>(program) < std::size(programs) && valid_buffer(out, out_size) &&
+         valid_buffer(err, err_size);
+}
+
+// A call that ends with an error: the result and the buffers emptied all
+// the same, so that it leaves nothing of an earlier call behind.
+[[gnu::cold]] int refuse(int error, char* out, std::size_t out_size, char* err, std::size_t err_size,
+                         exptools_result* result) {
   if (result != nullptr) *result = {};
   if (out != nullptr && out_size > 0) out[0] = '\0';
   if (err != nullptr && err_size > 0) err[0] = '\0';
-  return result != nullptr && program >= 0 && static_cast<unsigned>(program) < std::size(programs) &&
-         valid_buffer(out, out_size) && valid_buffer(err, err_size);
+  return error;
 }
 
 // Runs the program on its arguments (argv[argc] a null pointer), into the
@@ -61,9 +66,8 @@ bool valid_call(int program, char* out, std::size_t out_size, char* err, std::si
 void run_laid_out(const Program& p, int argc, char** argv, char* out, std::size_t out_size, char* err,
                   std::size_t err_size, exptools_result* result) {
   OutputBuffer buffers[2] = {{out, out_size}, {err, err_size}};
-  const exptools_shell::CallState interrupted = exptools_shell::begin_call(nullptr, buffers);
-  const int status = p.entry(argc, argv);
-  exptools_shell::end_call(interrupted);
+  exptools_shell::CallState state{.buffers = buffers};
+  const int status = exptools_shell::run_call(state, p.entry, argc, argv);
   *result = {status, buffers[0].length, buffers[1].length};
 }
 
@@ -73,7 +77,7 @@ int run(int program, const EachWord& each_word, char* out, std::size_t out_size,
         exptools_result* result) {
   const Program& p = programs[static_cast<unsigned>(program)];
   const exptools_shell::CommandLine line(p.name, each_word);
-  if (!line.laid_out()) return EXPTOOLS_NO_MEMORY;
+  if (!line.laid_out()) return refuse(EXPTOOLS_NO_MEMORY, out, out_size, err, err_size, result);
   run_laid_out(p, line.argc(), line.argv(), out, out_size, err, err_size, result);
   return EXPTOOLS_OK;
 }
@@ -84,28 +88,29 @@ extern "C" {
 
 [[gnu::visibility("default")]] int exptools_run(int program, const char* line, char* out, std::size_t out_size,
                                                 char* err, std::size_t err_size, exptools_result* result) {
-  if (!valid_call(program, out, out_size, err, err_size, result) || line == nullptr) return EXPTOOLS_BAD_ARGUMENT;
+  if (!valid_call(program, out, out_size, err, err_size, result) || line == nullptr)
+    return refuse(EXPTOOLS_BAD_ARGUMENT, out, out_size, err, err_size, result);
   // The line is one argument: the arguments joined by single blanks are the
   // command line itself. exp and stackexp only read their arguments, which
   // need not lie as exec lays them out (common/argument_word.hpp), so they
-  // take the caller's line as it is; miniexp cuts its word in place, over a
-  // copy.
-  if (program != EXPTOOLS_MINIEXP) {
-    char* argv[] = {const_cast<char*>(programs[program].name), const_cast<char*>(line), nullptr};
-    run_laid_out(programs[program], 2, argv, out, out_size, err, err_size, result);
-    return EXPTOOLS_OK;
+  // take the caller's line as it is.
+  if (program == EXPTOOLS_MINIEXP) {
+    // miniexp cuts its word in place: over a copy.
+    return run(
+        program, [line](const auto& f) { f(line); }, out, out_size, err, err_size, result);
   }
-  return run(
-      program, [line](const auto& f) { f(line); }, out, out_size, err, err_size, result);
+  char* argv[] = {const_cast<char*>(programs[program].name), const_cast<char*>(line), nullptr};
+  run_laid_out(programs[program], 2, argv, out, out_size, err, err_size, result);
+  return EXPTOOLS_OK;
 }
 
 [[gnu::visibility("default")]] int exptools_run_words(int program, int count, const char* const* words, char* out,
                                                       std::size_t out_size, char* err, std::size_t err_size,
                                                       exptools_result* result) {
   if (!valid_call(program, out, out_size, err, err_size, result) || count < 0 || (words == nullptr && count > 0))
-    return EXPTOOLS_BAD_ARGUMENT;
+    return refuse(EXPTOOLS_BAD_ARGUMENT, out, out_size, err, err_size, result);
   for (int i = 0; i < count; ++i)
-    if (words[i] == nullptr) return EXPTOOLS_BAD_ARGUMENT;
+    if (words[i] == nullptr) return refuse(EXPTOOLS_BAD_ARGUMENT, out, out_size, err, err_size, result);
   return run(
       program,
       [count, words](const auto& f) {

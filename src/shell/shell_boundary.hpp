@@ -23,6 +23,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "shell/program.hpp"
+
 namespace exptools_shell {
 
 // The signals that a failing write raises, each with the error number that
@@ -63,19 +65,27 @@ class Capture {
 // A caller's buffer that takes what a program writes to one of its outputs,
 // as snprintf fills its buffer: the bytes that fit in size - 1, a NUL behind
 // them where size is not 0, and the full length counted all the same, so that
-// the caller can call again with room. It never refuses a byte.
+// the caller can call again with room. It never refuses a byte. Made empty:
+// a NUL first where it has room.
 struct OutputBuffer {
+  OutputBuffer(char* start, std::size_t capacity) : data(start), size(capacity) {
+    if (size > 0) data[0] = '\0';
+  }
+
   char* data;
   std::size_t size;
   std::size_t length = 0;  // every byte written, those that did not fit included
 
   void append(const char* bytes, std::size_t count);
+  // The longest piece that a write copies into the buffer with no call.
+  static constexpr std::size_t short_piece = 16;
 };
 
-// What a call of a program has done to the shell so far. A shell may run a
-// trap in the middle of a call (zsh runs them inside its signal handler),
-// and the trap may call a builtin in turn: that call keeps the state of the
-// one it interrupts aside and puts it back when it ends.
+// What a call of a program has done to the shell so far, held by the caller
+// of the program's entry from begin_call to end_call. A shell may run a trap
+// in the middle of a call (zsh runs them inside its signal handler), and the
+// trap may call a builtin in turn: that call's state takes the place of the
+// one it interrupts until it ends, and leaves the other as it was.
 struct CallState {
   Capture* capture = nullptr;
   // Where not null, standard output and standard error, in that order: the
@@ -88,19 +98,44 @@ struct CallState {
   bool was_pending[std::size(write_signals)] = {};
   bool raised[std::size(write_signals)] = {};  // a write failed with the signal's error
   bool flushed = false;                        // the shell's own buffered output is written
+  CallState* interrupted = nullptr;            // the call in progress before this one, if any (begin_call)
 };
 
-// Begins a call of a program: when capture is not null, it takes the
-// program's standard output; when buffers is not null, its two entries take
-// standard output and standard error, which the caller has emptied (a NUL
-// first where they have room). Returns the state of the call that
-// this one interrupts, if any, for end_call. The state is the calling
-// thread's own, so calls on other threads never meet.
-CallState begin_call(Capture* capture, OutputBuffer* buffers = nullptr);
+// The call in progress on this thread, if any: the state of the one begun
+// last that has not ended. One for each thread, so that the library's callers
+// may call from several at once. (constinit: the compiler then reaches it
+// directly, with no call to make sure it is made first.)
+extern thread_local constinit CallState* current_call;
+
+// Begins the call whose state is given: when its capture is not null, that
+// takes the program's standard output; when its buffers are not null, their
+// two entries take standard output and standard error. The state is the
+// calling thread's own, so calls on other threads never meet.
+inline void begin_call(CallState& state) {
+  state.interrupted = current_call;
+  current_call = &state;
+}
+
+// The write signals as the shell had them before the call, once the call's
+// writes have blocked them.
+void give_back_write_signals(const CallState& state);
 
 // Ends the call: the write signals as the shell had them before it, and the
 // call it interrupted, if any, in progress again.
-void end_call(const CallState& interrupted);
+inline void end_call(CallState& state) {
+  if (state.blocking) give_back_write_signals(state);
+  current_call = state.interrupted;
+}
+
+// Runs the program's entry on its arguments (argv[argc] a null pointer) as a
+// call whose state is given, from begin_call to end_call, and returns its
+// exit status.
+inline int run_call(CallState& state, ProgramEntry entry, int argc, char** argv) {
+  begin_call(state);
+  const int status = entry(argc, argv);
+  end_call(state);
+  return status;
+}
 
 // Whether the user has interrupted the call, or a signal is ending the shell,
 // as the shell that runs the builtin tells: defined by each shell's builtin.

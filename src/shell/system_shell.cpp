@@ -21,11 +21,6 @@
 namespace exptools_shell {
 namespace {
 
-// The call in progress on this thread. A call that a trap makes inside it
-// takes its place until it ends (begin_call, end_call). One for each thread,
-// so that the library's callers may call it from several at once.
-thread_local CallState call;
-
 // The error number of a write or a wait that the user interrupted. It is no
 // failure of the system's, and ends the write all the same; what the shell
 // then does with the interrupt decides the status.
@@ -54,7 +49,7 @@ bool pending(int signal) {
 // one sent to the shell during the call, which must reach the shell once the
 // call ends. A write whose signal is blocked fails with its error number all
 // the same, and leaves the signal pending.
-void prepare_write() {
+void prepare_write(CallState& call) {
   if (!call.flushed) {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -74,7 +69,7 @@ void prepare_write() {
   }
 }
 
-void note_failure(int error) {
+void note_failure(CallState& call, int error) {
   for (std::size_t i = 0; i < std::size(write_signals); ++i)
     if (write_signals[i].error == error) call.raised[i] = true;
 }
@@ -102,6 +97,93 @@ void take_raised(int signal, bool was_pending) {
 }
 
 }  // namespace
+
+// Apart from end_call, which a call that never blocked the write signals
+// passes straight through.
+void give_back_write_signals(const CallState& call) {
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  for (std::size_t i = 0; i < std::size(write_signals); ++i) {
+    if (call.raised[i]) take_raised(write_signals[i].signal, call.was_pending[i]);
+    if (!call.was_blocked[i]) sigaddset(&unblock, write_signals[i].signal);
+  }
+  // A signal sent from elsewhere during the call is acted on here, as the
+  // shell acts on it: its trap, or its default action.
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+}
+
+namespace {
+
+// The bytes of a write into the caller's buffers: standard output's and
+// standard error's, no other descriptor.
+[[gnu::noinline]] std::intptr_t keep(int fd, const sys::Piece* pieces, int count, OutputBuffer* buffers) {
+  if (fd != 1 && fd != 2) return -EBADF;
+  OutputBuffer& buffer = buffers[fd - 1];
+  const std::size_t before = buffer.length;
+  for (const sys::Piece* piece = pieces; piece != pieces + count; ++piece) buffer.append(piece->data, piece->size);
+  return static_cast<std::intptr_t>(buffer.length - before);
+}
+
+// OutputBuffer::append for count up to short_piece, copied with no call.
+void append_short(OutputBuffer& buffer, const char* bytes, std::size_t count) {
+  if (buffer.size > buffer.length + 1) {
+    const std::size_t room = buffer.size - 1 - buffer.length;
+    const std::size_t taken = count < room ? count : room;
+    char* const to = buffer.data + buffer.length;
+    // Two moves of 8, 4 or 1 byte(s), which overlap where taken is not their
+    // sum, cover every count up to 16.
+    if (taken >= 8) {
+      std::uint64_t head;
+      std::uint64_t tail;
+      std::memcpy(&head, bytes, 8);
+      std::memcpy(&tail, bytes + taken - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + taken - 8, &tail, 8);
+    } else if (taken >= 4) {
+      std::uint32_t head;
+      std::uint32_t tail;
+      std::memcpy(&head, bytes, 4);
+      std::memcpy(&tail, bytes + taken - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + taken - 4, &tail, 4);
+    } else if (taken > 0) {
+      // The first byte, the middle one and the last.
+      const char first = bytes[0];
+      const char middle = bytes[taken / 2];
+      const char last = bytes[taken - 1];
+      to[0] = first;
+      to[taken / 2] = middle;
+      to[taken - 1] = last;
+    }
+    to[taken] = '\0';
+  }
+  buffer.length += count;
+}
+
+// A write to a descriptor of the shell, or into -v's capture. Out of line,
+// so that a write into the buffers saves none of the registers it needs.
+[[gnu::noinline]] std::intptr_t write_out(int fd, const sys::Piece* pieces, int count, CallState& call) {
+  if (fd == 1 && call.capture != nullptr) {
+    std::intptr_t total = 0;
+    for (int i = 0; i < count; ++i) {
+      if (!call.capture->append(pieces[i].data, pieces[i].size)) return total > 0 ? total : -ENOMEM;
+      total += static_cast<std::intptr_t>(pieces[i].size);
+    }
+    return total;
+  }
+  if (shell_interrupted()) return -interrupted_by_user;
+  prepare_write(call);
+  const ssize_t written = writev(fd, reinterpret_cast<const iovec*>(pieces), count);
+  if (written >= 0) return written;
+  const int error = errno;
+  if (error == EINTR && shell_interrupted()) return -interrupted_by_user;
+  note_failure(call, error);
+  return -error;
+}
+
+}  // namespace
+
+thread_local constinit CallState* current_call = nullptr;
 
 void Capture::clear() {
   if (data_ != inline_) shell_free(data_);
@@ -136,61 +218,24 @@ void OutputBuffer::append(const char* bytes, std::size_t count) {
   length += count;
 }
 
-CallState begin_call(Capture* capture, OutputBuffer* buffers) {
-  const CallState interrupted = call;
-  call = CallState{};
-  call.capture = capture;
-  call.buffers = buffers;
-  return interrupted;
-}
-
-void end_call(const CallState& interrupted) {
-  if (call.blocking) {
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    for (std::size_t i = 0; i < std::size(write_signals); ++i) {
-      if (call.raised[i]) take_raised(write_signals[i].signal, call.was_pending[i]);
-      if (!call.was_blocked[i]) sigaddset(&unblock, write_signals[i].signal);
-    }
-    // A signal sent from elsewhere during the call is acted on here, as the
-    // shell acts on it: its trap, or its default action.
-    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  }
-  call = interrupted;
-}
-
 }  // namespace exptools_shell
 
 namespace sys {
 
-using exptools_shell::call;
-
+// Made only inside a call (run_call), as a program's entry makes it.
+//
+// Nearly every write of a program into the caller's buffers is one short
+// piece (a value, a line of a report), which is kept here with no call at
+// all; every other write goes on by a tail call, so that this one saves no
+// register.
 std::intptr_t write(int fd, const Piece* pieces, int count) {
-  if (call.buffers != nullptr) {
-    if (fd != 1 && fd != 2) return -EBADF;
-    std::intptr_t total = 0;
-    for (int i = 0; i < count; ++i) {
-      call.buffers[fd - 1].append(pieces[i].data, pieces[i].size);
-      total += static_cast<std::intptr_t>(pieces[i].size);
-    }
-    return total;
-  }
-  if (fd == 1 && call.capture != nullptr) {
-    std::intptr_t total = 0;
-    for (int i = 0; i < count; ++i) {
-      if (!call.capture->append(pieces[i].data, pieces[i].size)) return total > 0 ? total : -ENOMEM;
-      total += static_cast<std::intptr_t>(pieces[i].size);
-    }
-    return total;
-  }
-  if (exptools_shell::shell_interrupted()) return -exptools_shell::interrupted_by_user;
-  exptools_shell::prepare_write();
-  const ssize_t written = writev(fd, reinterpret_cast<const iovec*>(pieces), count);
-  if (written >= 0) return written;
-  const int error = errno;
-  if (error == EINTR && exptools_shell::shell_interrupted()) return -exptools_shell::interrupted_by_user;
-  exptools_shell::note_failure(error);
-  return -error;
+  exptools_shell::CallState& call = *exptools_shell::current_call;
+  if (call.buffers == nullptr) return exptools_shell::write_out(fd, pieces, count, call);
+  if ((fd != 1 && fd != 2) || count != 1 || pieces->size > exptools_shell::OutputBuffer::short_piece)
+    return exptools_shell::keep(fd, pieces, count, call.buffers);
+  const std::size_t size = pieces->size;
+  exptools_shell::append_short(call.buffers[fd == 2], pieces->data, size);
+  return static_cast<std::intptr_t>(size);
 }
 
 // The wait (wait_writable, in system/hosted.cpp) that the user interrupts
@@ -198,6 +243,6 @@ std::intptr_t write(int fd, const Piece* pieces, int count) {
 
 // Asked once at the start of every call; done at the call's first write, if
 // it makes one, since a call under -v may write nothing at all.
-void ignore_write_signals() { call.block_asked = true; }
+void ignore_write_signals() { exptools_shell::current_call->block_asked = true; }
 
 }  // namespace sys

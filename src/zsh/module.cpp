@@ -83,9 +83,8 @@ int call(char* builtin_name, char** words, const Program& program) {
     return exptools_shell::cannot_run;
   }
   exptools_shell::Capture capture;
-  const exptools_shell::CallState interrupted = exptools_shell::begin_call(parameter != nullptr ? &capture : nullptr);
-  const int status = program.entry(line.argc(), line.argv());
-  exptools_shell::end_call(interrupted);
+  exptools_shell::CallState state{.capture = parameter != nullptr ? &capture : nullptr};
+  const int status = exptools_shell::run_call(state, program.entry, line.argc(), line.argv());
   if (parameter == nullptr) return status;
   return assign(parameter, capture.c_str()) ? status : cannot_set;
 }
