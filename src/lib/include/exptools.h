@@ -14,8 +14,8 @@
  * A call takes memory only where miniexp's command line is longer than about
  * 500 bytes, or the words of any program more than 30, to lay it out as exec
  * lays out a program's arguments; where there is none, it returns
- * EXPTOOLS_NO_MEMORY. On a thread other than the main one, a word that may
- * open a group has the thread library find the thread's stack
+ * EXPTOOLS_NO_MEMORY. On a thread other than the main one, the first group
+ * that a word opens has the thread library find the thread's stack
  * (pthread_getattr_np), which takes a little memory from the C library and
  * gives it back; where it cannot, no group is opened, and the program says
  * "Error: Too deep nesting." as under a stack limit it cannot read. */
