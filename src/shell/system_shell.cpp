@@ -98,8 +98,8 @@ void take_raised(int signal, bool was_pending) {
 
 }  // namespace
 
-// Apart from end_call, which a call that never blocked the write signals
-// passes straight through.
+// Out of end_call, which is inline, and which a call that never blocked the
+// write signals passes straight through.
 void give_back_write_signals(const CallState& call) {
   sigset_t unblock;
   sigemptyset(&unblock);
