@@ -52,15 +52,16 @@ constexpr std::uintptr_t stack_floor_for(std::uintptr_t top, std::size_t limit) 
 // evaluation's outermost level and its report of an error, the writes).
 // Each compiler lays out its frames otherwise, and a Debug build's are the
 // larger: the deepest call there is the report of a failed write behind
-// exp's syntax error, sent on to standard error. So the size is the most
-// that GCC's and Clang's Release and Debug builds were measured to need
-// (docs/performance.md), with about a third to spare. The e2e tables' edge
+// exp's syntax error, made from inside the write and sent on to standard
+// error. So the size is the most that GCC's and Clang's Release and Debug
+// builds were measured to need (docs/performance.md), with about a third to
+// spare. The e2e tables' edge
 // rows hold it, in the test command's Debug build and in Clang's Release
 // build: each runs a report where 1 of the same length has just room, and
 // crashes where the claim is smaller than the report needs.
 // In a shell's builtin the claim bounds only the program's own frames: the
 // shell's code (a trap, a signal handler) may run inside a call.
-inline constexpr std::size_t entry_stack = 1536;
+inline constexpr std::size_t entry_stack = 1792;
 
 // Claims entry_stack bytes of the stack below the caller's frame, with a
 // frame of that size. A process whose stack cannot hold them ends here, on
