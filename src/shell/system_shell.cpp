@@ -124,28 +124,29 @@ namespace {
   return static_cast<std::intptr_t>(buffer.length - before);
 }
 
+// Copies count bytes, from sizeof(Word) to twice that, as two moves of a
+// Word, the first one's and the last one's, which overlap where count is not
+// twice sizeof(Word).
+template <typename Word>
+void copy_ends(char* to, const char* from, std::size_t count) {
+  Word head;
+  Word tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+}
+
 // OutputBuffer::append for count up to short_piece, copied with no call.
 void append_short(OutputBuffer& buffer, const char* bytes, std::size_t count) {
   if (buffer.size > buffer.length + 1) {
     const std::size_t room = buffer.size - 1 - buffer.length;
     const std::size_t taken = count < room ? count : room;
     char* const to = buffer.data + buffer.length;
-    // Two moves of 8, 4 or 1 byte(s), which overlap where taken is not their
-    // sum, cover every count up to 16.
     if (taken >= 8) {
-      std::uint64_t head;
-      std::uint64_t tail;
-      std::memcpy(&head, bytes, 8);
-      std::memcpy(&tail, bytes + taken - 8, 8);
-      std::memcpy(to, &head, 8);
-      std::memcpy(to + taken - 8, &tail, 8);
+      copy_ends<std::uint64_t>(to, bytes, taken);
     } else if (taken >= 4) {
-      std::uint32_t head;
-      std::uint32_t tail;
-      std::memcpy(&head, bytes, 4);
-      std::memcpy(&tail, bytes + taken - 4, 4);
-      std::memcpy(to, &head, 4);
-      std::memcpy(to + taken - 4, &tail, 4);
+      copy_ends<std::uint32_t>(to, bytes, taken);
     } else if (taken > 0) {
       // The first byte, the middle one and the last.
       const char first = bytes[0];
