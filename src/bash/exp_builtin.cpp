@@ -2,9 +2,6 @@
 // exp as a bash builtin: enable -f exp exp.
 #include "bash/builtin.hpp"
 
-// exp's entry, src/exp/main.cpp, under the name the shells' builds give it.
-int exptools_exp_main(int argc, char** argv);
-
 namespace {
 
 using exptools_bash::text;

@@ -2,10 +2,6 @@
 // miniexp as a bash builtin: enable -f miniexp miniexp.
 #include "bash/builtin.hpp"
 
-// miniexp's entry, src/miniexp/main.cpp, under the name the shells' builds
-// give it.
-int exptools_miniexp_main(int argc, char** argv);
-
 namespace {
 
 using exptools_bash::text;

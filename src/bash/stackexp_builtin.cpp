@@ -2,10 +2,6 @@
 // stackexp as a bash builtin: enable -f stackexp stackexp.
 #include "bash/builtin.hpp"
 
-// stackexp's entry, src/stackexp/main.cpp, under the name the shells' builds
-// give it.
-int exptools_stackexp_main(int argc, char** argv);
-
 namespace {
 
 using exptools_bash::text;

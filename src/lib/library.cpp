@@ -11,10 +11,6 @@
 #include "shell/program.hpp"
 #include "shell/shell_boundary.hpp"
 
-int exptools_miniexp_main(int argc, char** argv);
-int exptools_exp_main(int argc, char** argv);
-int exptools_stackexp_main(int argc, char** argv);
-
 namespace exptools_shell {
 
 // No shell: nothing interrupts a call but the caller's own signal handlers,
@@ -31,17 +27,13 @@ void shell_free(void* block) { std::free(block); }
 namespace {
 
 using exptools_shell::OutputBuffer;
+using exptools_shell::Program;
+using exptools_shell::programs;
 
-struct Program {
-  const char* name;
-  exptools_shell::ProgramEntry entry;
-};
-
-constexpr Program programs[] = {
-    {"miniexp", exptools_miniexp_main},
-    {"exp", exptools_exp_main},
-    {"stackexp", exptools_stackexp_main},
-};
+// A call's program is its index in the shells' table.
+static_assert(programs[EXPTOOLS_MINIEXP].entry == exptools_miniexp_main &&
+              programs[EXPTOOLS_EXP].entry == exptools_exp_main &&
+              programs[EXPTOOLS_STACKEXP].entry == exptools_stackexp_main && std::size(programs) == 3);
 
 bool valid_buffer(const char* data, std::size_t size) { return data != nullptr || size == 0; }
 

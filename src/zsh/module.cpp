@@ -14,25 +14,10 @@
 #include "shell/shell_boundary.hpp"
 #include "zsh/module_entries.hpp"
 
-// The programs' entries, their main.cpp, under the names the shells' builds
-// give them.
-int exptools_exp_main(int argc, char** argv);
-int exptools_stackexp_main(int argc, char** argv);
-int exptools_miniexp_main(int argc, char** argv);
-
 namespace {
 
-struct Program {
-  const char* name;
-  exptools_shell::ProgramEntry entry;
-};
-
-// A builtin's funcid is its program's index here.
-constexpr Program programs[] = {
-    {"exp", exptools_exp_main},
-    {"stackexp", exptools_stackexp_main},
-    {"miniexp", exptools_miniexp_main},
-};
+using exptools_shell::Program;
+using exptools_shell::programs;
 
 // The status for a NAME that cannot be set, as for a builtin's misuse.
 constexpr int cannot_set = 2;
@@ -95,10 +80,12 @@ int exptools_builtin(char* name, char** words, Options, int funcid) {
 }
 
 // No option string: the words reach the builtin as they are, "--" among them,
-// and the builtin reads -v NAME itself.
+// and the builtin reads -v NAME itself. The builtins stand in the order that
+// zsh lists the module's features in (zmodload -lF): exp, stackexp, miniexp;
+// each one's funcid is its program's index in programs.
 #define EXPTOOLS_BUILTIN(index) \
   BUILTIN(const_cast<char*>(programs[index].name), BINF_HANDLES_OPTS, exptools_builtin, 0, -1, index, nullptr, nullptr)
-builtin builtins[] = {EXPTOOLS_BUILTIN(0), EXPTOOLS_BUILTIN(1), EXPTOOLS_BUILTIN(2)};
+builtin builtins[] = {EXPTOOLS_BUILTIN(1), EXPTOOLS_BUILTIN(2), EXPTOOLS_BUILTIN(0)};
 #undef EXPTOOLS_BUILTIN
 static_assert(std::size(builtins) == std::size(programs));
 
