@@ -77,8 +77,6 @@ struct OutputBuffer {
   std::size_t length = 0;  // every byte written, those that did not fit included
 
   void append(const char* bytes, std::size_t count);
-  // The longest piece that a write copies into the buffer with no call.
-  static constexpr std::size_t short_piece = 16;
 };
 
 // What a call of a program has done to the shell so far, held by the caller

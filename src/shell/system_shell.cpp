@@ -124,6 +124,9 @@ namespace {
   return static_cast<std::intptr_t>(buffer.length - before);
 }
 
+// The longest piece that a write copies into a caller's buffer with no call.
+constexpr std::size_t short_piece = 16;
+
 // Copies count bytes, from sizeof(Word) to twice that, as two moves of a
 // Word, the first one's and the last one's, which overlap where count is not
 // twice sizeof(Word).
@@ -232,7 +235,7 @@ namespace sys {
 std::intptr_t write(int fd, const Piece* pieces, int count) {
   exptools_shell::CallState& call = *exptools_shell::current_call;
   if (call.buffers == nullptr) return exptools_shell::write_out(fd, pieces, count, call);
-  if ((fd != 1 && fd != 2) || count != 1 || pieces->size > exptools_shell::OutputBuffer::short_piece)
+  if ((fd != 1 && fd != 2) || count != 1 || pieces->size > exptools_shell::short_piece)
     return exptools_shell::keep(fd, pieces, count, call.buffers);
   const std::size_t size = pieces->size;
   exptools_shell::append_short(call.buffers[fd == 2], pieces->data, size);
